@@ -1,0 +1,118 @@
+#pragma once
+// The record-file database engine.
+//
+// A database is one SQLite file holding one table of text fields in field order. A bare name
+// ("pmrx003") means "<working folder>/<name>.edb"; a name holding a '/' is a file path used as
+// given. Records are numbered 1 … recordCount() in insertion order.
+//
+// The engine keeps a set of open databases and at most one current database, with a current
+// record in each. Every record operation acts on the current database; without one (nothing
+// selected, or the selected name is not open) it does nothing and returns 0, false or the empty
+// text. So a failed open can never make a caller change another file.
+//
+// Every change is committed before its call returns (journal DELETE, synchronous FULL), unless
+// the caller opened a transaction with beginTransaction(). Operations that change many records
+// are one transaction each: all or nothing.
+//
+// Files with a known layout (pmrx003, pmrx003a, pmrx003b, pmrx003dy, jcfxfa1) are created with
+// their fields when missing at their first open under the bare name. No other file is ever
+// created, and an existing file that cannot be read is never changed.
+//
+// One thread: the engine is not thread-safe.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace tabulon::store {
+
+using Record = std::vector<QString>;
+
+// A field value that is not a text (a BLOB). Readers throw it; handlers stop and report.
+class FieldTypeError : public std::runtime_error {
+public:
+    FieldTypeError(QString database, QString field);
+    QString database;
+    QString field;
+};
+
+// The record under test of a condition: fields read by name or by position (1-based), without
+// copying. bytes() gives the stored UTF-8 bytes, empty for NULL or out of range.
+class RecordView {
+public:
+    virtual ~RecordView() = default;
+    virtual int fieldCount() const = 0;
+    virtual QString field(int position) const = 0;    // throws FieldTypeError
+    virtual QString field(const QString& name) const = 0;
+    virtual std::string_view bytes(int position) const = 0;
+    virtual int recordNumber() const = 0;
+};
+using Condition = std::function<bool(const RecordView&)>;
+
+// Known layouts by bare name; nullptr for any other name.
+const QStringList* knownLayout(const QString& bareName);
+// The fields of the questionnaire data file: "编号", "n1" … "n60".
+const QStringList& questionnaireFields();
+
+// Where the bare names live; defaults to the process's current folder.
+void setWorkingFolder(const QString& folder);
+QString workingFolder();
+QString filePathOf(const QString& name);
+
+// --- open, select, close ---------------------------------------------------------------------
+int openDatabase(const QString& name);    // nonzero on success; opening an open one succeeds
+void createDatabase(const QString& name); // after a failed open: creates only a missing known file
+void selectDatabase(const QString& name); // not open: leaves no current database
+void closeDatabase(const QString& name);
+void closeAllDatabases();
+bool isOpen(const QString& name);
+QString currentDatabase(); // empty when none
+// Why the last open of that name failed ("" when it did not): "damaged", "foreign", "locked"…
+QString openFailure(const QString& name);
+// Forget every connection kept behind close, so a file can be replaced on disk.
+void releaseConnections();
+
+// --- records of the current database ----------------------------------------------------------
+int recordCount();
+int countMatching(const Condition& condition = {});
+void forEachRecord(const std::function<void(const RecordView&)>& visit);
+int currentRecordNumber(); // 0 when no record is current
+QString readField(const QString& field); // empty when no record; throws FieldTypeError
+QString readField(int position);
+Record readRecord(); // every field of the current record
+
+bool appendRecord(const QStringList& values); // value k into field k; missing ones stay empty
+bool appendBlankRecord();
+// Value i into field i of the current record; std::nullopt keeps the field.
+bool modifyField(const std::vector<std::optional<QString>>& values);
+bool insertRecordBefore(int recordNumber, const QStringList& values);
+bool deleteRecord();  // removes the current record; numbers close up at once
+bool purgeDeleted();  // nothing left to do: deletions are purged as they happen
+bool removeAllRecords();
+int copyRecordsFrom(const QString& name); // 1 on success
+
+void goToFirstRecord();
+void goToLastRecord();
+void goToRecord(int n);
+void skipRecords(int count = 1);
+bool findRecord(const Condition& condition);
+
+// Groups the next changes of the current database into one commit.
+bool beginTransaction();
+bool commitTransaction();
+void rollbackTransaction();
+
+QString lastError();
+
+// --- reading without touching the current record (grids) -----------------------------------
+// Work on any database by name, open or not; a file that cannot be read gives 0 rows.
+int rowCountOf(const QString& name);
+QStringList fieldNamesOf(const QString& name);
+std::vector<Record> readRowsOf(const QString& name, int firstRecord, int count);
+
+} // namespace tabulon::store
