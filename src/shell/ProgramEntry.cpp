@@ -2,6 +2,7 @@
 
 #include "entry/DataEntryWindow.h"
 #include "entry/RecordGrid.h"
+#include "shell/Database.h"
 #include "shell/Globals.h"
 #include "shell/MenuHandlers.h"
 #include "shell/Prompts.h"
@@ -43,9 +44,7 @@ std::unique_ptr<entry::DataEntryWindow> createStartWindow() {
 
 void onStartWindowCreated(entry::DataEntryWindow& window) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    if (!store::openDatabase(dataFile))
-        store::openDatabase(dataFile);
-    store::selectDatabase(dataFile);
+    useDatabase(dataFile);
     entry::refreshRecordGrid();
     window.numberBox()->setFocus();
     globals().soundPromptSetting = soundOn;
