@@ -1,10 +1,191 @@
 #include "entry/AnswerBoxHandlers.h"
 
+#include "entry/AnswerCheck.h"
+#include "entry/DataEntryWindow.h"
+#include "shell/Database.h"
+#include "shell/Globals.h"
+#include "shell/Prompts.h"
+#include "shell/Ui.h"
+#include "store/RecordStore.h"
+#include "store/Text.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
 namespace tabulon::entry {
 
-void onAnswerBoxFocus(DataEntryWindow&, int) {}
-void onFieldLeaveReset(DataEntryWindow&, int) {}
-void onAnswerBoxKey(DataEntryWindow&, int, int, int) {}
-void onAnswerBoxChanged(DataEntryWindow&, int) {}
+namespace {
+
+const QString dataFile = QStringLiteral("pmrx003");
+
+QString specField(int q) {
+    return QStringLiteral("n%1").arg(q);
+}
+
+// Each warning shows its own captions and the crosses that every warning shows.
+enum class Warning { WrongKey, TooLarge, Duplicate };
+
+const char* const crossLabels[] = {"透明标签12", "透明标签21", "透明标签22", "透明标签23",
+                                   "透明标签24", "透明标签25", "透明标签26", "透明标签27",
+                                   "透明标签28", "透明标签29", "透明标签30"};
+const char* const wrongKeyLabels[] = {"透明标签14", "透明标签13", "透明标签11"};
+const char* const tooLargeLabels[] = {"透明标签17", "透明标签19", "透明标签18"};
+const char* const duplicateLabels[] = {"透明标签15", "透明标签16"};
+
+void showLabels(DataEntryWindow& window, auto& names) {
+    for (const char* name : names)
+        if (QLabel* label = window.label(QString::fromUtf8(name)))
+            label->setVisible(true);
+}
+
+void showWarning(DataEntryWindow& window, Warning warning) {
+    switch (warning) {
+    case Warning::WrongKey:
+        showLabels(window, wrongKeyLabels);
+        break;
+    case Warning::TooLarge:
+        showLabels(window, tooLargeLabels);
+        break;
+    case Warning::Duplicate:
+        showLabels(window, duplicateLabels);
+        break;
+    }
+    showLabels(window, crossLabels);
+}
+
+void beepIfSoundOn() {
+    if (shell::globals().soundPromptSetting == shell::soundOn)
+        shell::beep();
+}
+
+// Giving the focus to the control that holds it raises no focus event.
+void giveFocus(QWidget* target) {
+    if (target && !target->hasFocus())
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* widgetOf(DataEntryWindow& window, const FocusTarget& target) {
+    switch (target.kind) {
+    case FocusTarget::AnswerBox:
+        return window.answerBox(target.question);
+    case FocusTarget::NumberBox:
+        return window.numberBox();
+    case FocusTarget::NumberCaption:
+        return window.label(QStringLiteral("标签13"));
+    case FocusTarget::None:
+        break;
+    }
+    return nullptr;
+}
+
+// The specification of question q from the settings row; nothing when the file has no record.
+// Leaves the data file open and current.
+std::optional<QString> readSpecAfterCount(int q) {
+    shell::useDatabase(dataFile);
+    if (store::recordCount() < 1)
+        return std::nullopt;
+    store::goToFirstRecord();
+    return store::readField(specField(q));
+}
+
+} // namespace
+
+void onAnswerBoxFocus(DataEntryWindow& window, int q) {
+    if (QLabel* hint = window.label(QStringLiteral("透明标签6")))
+        hint->setVisible(false);
+    const std::optional<QString> spec = readSpecAfterCount(q);
+    if (!spec)
+        return;
+    const int length = focusSpecLength(q, *spec);
+    QLineEdit* box = window.answerBox(q);
+    if (length > 2)
+        shell::setBoxColor(box, shell::yellow);
+    if (length == 0) {
+        giveFocus(box);
+        shell::setBoxColor(box, shell::pink);
+        beepIfSoundOn();
+    }
+}
+
+void onFieldLeaveReset(DataEntryWindow&, int) {
+    shell::globals().beepOnceFlag = 0;
+}
+
+void onAnswerBoxKey(DataEntryWindow& window, int q, int keyCode, int) {
+    constexpr int beepGiven = 5555;
+    shell::Globals& g = shell::globals();
+    const int length = specLength(readSpecAfterCount(q).value_or(QString()));
+
+    if (length > 2 && g.beepOnceFlag != beepGiven && g.soundPromptSetting == shell::soundOn) {
+        shell::beep();
+        g.beepOnceFlag = beepGiven;
+    }
+
+    if (const FocusTarget target = navigationTarget(q, keyCode); target.kind != FocusTarget::None)
+        giveFocus(widgetOf(window, target));
+
+    QLineEdit* box = window.answerBox(q);
+    if (!isAnswerEntryKey(keyCode)) {
+        showWarning(window, Warning::WrongKey);
+        giveFocus(box);
+        beepIfSoundOn();
+    }
+
+    if (q == questionCount) {
+        // The end-of-form cue: the key has not reached the box yet.
+        if (lastCharacter(box->text()) == QLatin1String("0")) {
+            shell::setBoxColor(box, shell::pink);
+            beepIfSoundOn();
+        }
+        if (store::gbkLength(box->text()) == length) {
+            shell::setBoxColor(box, shell::pink);
+            beepIfSoundOn();
+        }
+    }
+}
+
+void onAnswerBoxChanged(DataEntryWindow& window, int q) {
+    shell::Globals& g = shell::globals();
+    QLineEdit* box = window.answerBox(q);
+    const QString text = box->text();
+    if (text.isEmpty())
+        return;
+
+    // Without a settings row the field reads as the empty text: an empty specification.
+    shell::useDatabase(dataFile);
+    store::goToFirstRecord();
+    const int specLen = specLength(store::readField(specField(q)));
+    const int contentLength = store::gbkLength(text);
+    g.answerCountLetter = firstCharacter(store::readField(specField(q)));
+    if (const std::optional<QString> highest = highestAnswerFor(g.answerCountLetter))
+        g.highestAnswerText = *highest;
+    g.lastAnswerNumberText = answerNumberText(lastCharacter(text));
+
+    if (exceedsHighest(g.lastAnswerNumberText, g.highestAnswerText)) {
+        showWarning(window, Warning::TooLarge);
+        giveFocus(box);
+        beepIfSoundOn();
+    }
+    if (boxIsFull(contentLength, specLen))
+        giveFocus(widgetOf(window, advanceTarget(q)));
+    store::closeDatabase(dataFile);
+
+    // The write-back raises this check once more, nested, on the stored form; an equal text
+    // raises nothing.
+    g.normalisedAnswerText = storedForm(box->text());
+    if (g.normalisedAnswerText != box->text())
+        box->setText(g.normalisedAnswerText);
+    g.letterFormText = letterForm(box->text());
+    window.echoBoard()->writeLine(g.letterFormText);
+    box->setCursorPosition(int(box->text().size()));
+
+    const QString stored = box->text();
+    g.lastAnswerCode = lastCharacter(stored);
+    g.duplicatePosition = duplicatePositionOf(stored);
+    if (g.duplicatePosition != -1) {
+        showWarning(window, Warning::Duplicate);
+        beepIfSoundOn();
+    }
+}
 
 } // namespace tabulon::entry

@@ -2,6 +2,7 @@
 
 #include "entry/AnswerBoxHandlers.h"
 #include "entry/EntryHandlers.h"
+#include "entry/GbkLimitValidator.h"
 #include "entry/KeyCodes.h"
 #include "shell/Handler.h"
 #include "shell/Ui.h"
@@ -228,6 +229,7 @@ void DataEntryWindow::buildEntryArea(QWidget* client) {
         const int column = (q - 1) / 20, row = (q - 1) % 20;
         shell::place(box, answerBoxName(q), columnLeft[column], 84 + 20 * row, 124, 18);
         box->setMaxLength(15);
+        box->setValidator(new GbkLimitValidator(15, box));
         box->setFont(shell::uiFont(song14Bold));
         box->setAttribute(Qt::WA_InputMethodEnabled, false);
         box->setAccessibleName(QStringLiteral("第%1题").arg(q));
