@@ -31,7 +31,8 @@ LeadingBytes leadingGbkBytes(std::string_view stored) {
             break;
         ++end;
     }
-    const QByteArray gbk = store::gbkBytes(QString::fromUtf8(stored.data() + i, qsizetype(end - i)));
+    const QByteArray gbk =
+        store::gbkBytes(QString::fromUtf8(stored.data() + i, qsizetype(end - i)));
     for (qsizetype j = 0; j < gbk.size() && out.size < positionCount; ++j)
         out.bytes[std::size_t(out.size++)] = gbk[j];
     return out;

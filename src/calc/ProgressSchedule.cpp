@@ -46,10 +46,10 @@ struct Exception {
     const char* cells;
 };
 constexpr Exception exceptions[] = {
-    {10, 10, "N"},      {11, 13, "-"},       {14, 13, "-"},       {46, 13, "-"},
-    {16, 5, "oNo"},     {17, 10, "o"},       {19, 2, "NoNoNoN"},  {20, 1, "oNoNoNoN"},
-    {22, 3, "oNoNoN"},  {28, 3, "oNoNoN"},   {54, 3, "oNoNoN"},   {35, 14, "N"},
-    {40, 15, "-"},      {43, 12, "N"},       {43, 14, "N"},
+    {10, 10, "N"},     {11, 13, "-"},     {14, 13, "-"},      {46, 13, "-"},
+    {16, 5, "oNo"},    {17, 10, "o"},     {19, 2, "NoNoNoN"}, {20, 1, "oNoNoNoN"},
+    {22, 3, "oNoNoN"}, {28, 3, "oNoNoN"}, {54, 3, "oNoNoN"},  {35, 14, "N"},
+    {40, 15, "-"},     {43, 12, "N"},     {43, 14, "N"},
 };
 
 // Positions at which the board is blanked between the counts of codes "9" and "U".
@@ -112,8 +112,7 @@ const PassOne& passOne() {
                         out << QString();
                         shown.clear();
                     }
-                const QString state =
-                    cellText(q, cells[std::size_t(q - 1)][std::size_t(p - 1)]);
+                const QString state = cellText(q, cells[std::size_t(q - 1)][std::size_t(p - 1)]);
                 t.states[std::size_t(q - 1)][std::size_t(p - 1)] = state;
                 if (state != shown) {
                     out << QString();

@@ -40,8 +40,8 @@ std::vector<ResultRecord> resultRecords(const PositionCounter& counts,
                                         const std::array<int, questionCount>& flags);
 
 struct SummaryOutcome {
-    bool written = false;        // the result table holds this calculation's records
-    int questionnaireCount = -1; // records of the data file minus the settings row
+    bool written = false;                    // the result table holds this calculation's records
+    int questionnaireCount = -1;             // records of the data file minus the settings row
     std::array<int, codeCount> lastTotals{}; // question 60's totals, as pass one leaves them
 };
 

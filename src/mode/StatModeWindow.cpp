@@ -38,9 +38,10 @@ StatModeWindow::StatModeWindow(QWidget* parent) : QDialog(parent) {
     setFixedSize(483, 372);
 
     auto* note = new QLabel(
-        QStringLiteral("    说明：统计方式分为二种：（1）以各选择答案分别求和，（2）依选择次序分别求和。"
-                       "第一种为系统默认的统计方式，不需作设置，如需附加第二种方式统计，请把需要"
-                       "进行第二种方式统计的题号前的小方块选中。"),
+        QStringLiteral(
+            "    说明：统计方式分为二种：（1）以各选择答案分别求和，（2）依选择次序分别求和。"
+            "第一种为系统默认的统计方式，不需作设置，如需附加第二种方式统计，请把需要"
+            "进行第二种方式统计的题号前的小方块选中。"),
         this);
     shell::place(note, QStringLiteral("标签1"), 24, 16, 432, 48);
     note->setWordWrap(true);
@@ -80,9 +81,10 @@ void StatModeWindow::loadStatModeChecks() {
 void StatModeWindow::saveStatMode() {
     for (int q = 1; q <= questionCount; ++q)
         orderModeFlags()[q] = box(q)->isChecked() ? shell::orderModeMark : 0;
-    shell::messageBox(QStringLiteral("    设置已作保存，在退出本系统之前或没作过重新设置，本保存信息"
-                                     "不被消除，如要作改变，重新设置一次即可。"),
-                      0x40, QStringLiteral("提示"));
+    shell::messageBox(
+        QStringLiteral("    设置已作保存，在退出本系统之前或没作过重新设置，本保存信息"
+                       "不被消除，如要作改变，重新设置一次即可。"),
+        0x40, QStringLiteral("提示"));
 }
 
 void StatModeWindow::clearStatModeChecks() {

@@ -46,8 +46,8 @@ void makeLabel(QWidget* parent, const QString& name, const QString& text, int le
         label->setFont(shell::uiFont(*font));
 }
 
-QTableView* makeGrid(QWidget* parent, const QString& name, store::RecordTableModel* model,
-                     int left, int top, int width, int height) {
+QTableView* makeGrid(QWidget* parent, const QString& name, store::RecordTableModel* model, int left,
+                     int top, int width, int height) {
     auto* grid = new QTableView(parent);
     shell::place(grid, name, left, top, width, height);
     grid->setModel(model);
@@ -179,9 +179,10 @@ void SummaryWindow::runSummaryCalculation() {
     if (row >= 1 && row <= resultProvider_->rowCount())
         resultGrid_->setCurrentIndex(resultProvider_->index(row - 1, 0));
     store::closeDatabase(calc::resultTableName);
-    shell::messageBox(QStringLiteral("    计算已完成，详情请查结果报表，选中一格后点击“占比”可得到该格"
-                                     "数值所占的百分比。"),
-                      0x40, QStringLiteral("信息"));
+    shell::messageBox(
+        QStringLiteral("    计算已完成，详情请查结果报表，选中一格后点击“占比”可得到该格"
+                       "数值所占的百分比。"),
+        0x40, QStringLiteral("信息"));
 }
 
 void SummaryWindow::showCellShare() {

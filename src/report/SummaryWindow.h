@@ -23,13 +23,13 @@ class SummaryWindow : public QDialog {
 public:
     explicit SummaryWindow(QWidget* parent = nullptr);
 
-    QTableView* resultGrid() const { return resultGrid_; }                   // 表格1
+    QTableView* resultGrid() const { return resultGrid_; }                      // 表格1
     store::RecordTableModel* resultProvider() const { return resultProvider_; } // 数据库提供者1
-    QTableView* printGrid() const { return printGrid_; }                     // 表格3, hidden
-    store::RecordTableModel* printProvider() const { return printProvider_; }   // 数据库提供者3
-    shell::DrawingBoard* countBoard() const { return countBoard_; }          // 画板3
-    shell::DrawingBoard* shareBoard() const { return shareBoard_; }          // 画板4
-    shell::DrawingBoard* progressBoard() const { return progressBoard_; }    // 画板5
+    QTableView* printGrid() const { return printGrid_; }                        // 表格3, hidden
+    store::RecordTableModel* printProvider() const { return printProvider_; } // 数据库提供者3
+    shell::DrawingBoard* countBoard() const { return countBoard_; }           // 画板3
+    shell::DrawingBoard* shareBoard() const { return shareBoard_; }           // 画板4
+    shell::DrawingBoard* progressBoard() const { return progressBoard_; }     // 画板5
     QPushButton* button(const QString& name) const;
 
     bool calculating() const { return calculating_; }
