@@ -24,6 +24,8 @@ void setPrompts(Prompts* replacement);
 inline int messageBox(const QString& text, int style, const QString& title) {
     return prompts().messageBox(text, style, title);
 }
-inline void beep() { prompts().beep(); }
+inline void beep() {
+    prompts().beep();
+}
 
 } // namespace tabulon::shell

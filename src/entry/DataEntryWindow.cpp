@@ -1,0 +1,329 @@
+#include "entry/DataEntryWindow.h"
+
+#include "entry/AnswerBoxHandlers.h"
+#include "entry/EntryHandlers.h"
+#include "entry/KeyCodes.h"
+#include "shell/Handler.h"
+#include "shell/Ui.h"
+#include "store/RecordTableModel.h"
+
+#include <QAction>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+namespace tabulon::entry {
+
+using shell::FontSpec;
+
+namespace {
+
+DataEntryWindow* startWindow = nullptr;
+
+const FontSpec song12{QStringLiteral("宋体"), 12};
+const FontSpec song12Bold{QStringLiteral("宋体"), 12, true};
+const FontSpec song14Bold{QStringLiteral("宋体"), 14, true};
+const FontSpec kaiWarning{QStringLiteral("楷体_GB2312"), 16, true, true};
+
+struct LabelSpec {
+    const char* name;
+    const char* text;
+    int left, top, width, height;
+    FontSpec font;
+};
+
+// The warning labels: their captions and places over the warning zone and around the boxes.
+const LabelSpec warningSpecs[19] = {
+    {"透明标签14", "按", 464, 40, 25, 26, kaiWarning},
+    {"透明标签13", "错", 491, 40, 24, 24, kaiWarning},
+    {"透明标签11", "键", 514, 41, 26, 24, kaiWarning},
+    {"透明标签15", "重", 407, 24, 24, 24, kaiWarning},
+    {"透明标签16", "复", 419, 41, 16, 24, kaiWarning},
+    {"透明标签17", "数", 468, 24, 25, 24, kaiWarning},
+    {"透明标签19", "太", 494, 24, 16, 24, kaiWarning},
+    {"透明标签18", "大", 517, 24, 16, 24, kaiWarning},
+    {"透明标签12", "×", 440, 32, 24, 24, {QStringLiteral("黑体"), 21, true, true}},
+    {"透明标签21", "×", 368, 136, 24, 24, {QStringLiteral("黑体"), 16, true, true}},
+    {"透明标签22", "×", 780, 264, 24, 24, {QStringLiteral("黑体"), 16, true, true}},
+    {"透明标签23", "×", 369, 232, 24, 24, {QStringLiteral("黑体"), 16, true, true}},
+    {"透明标签24", "×", 369, 352, 24, 24, {QStringLiteral("黑体"), 16, true, true}},
+    {"透明标签25", "×", 520, 482, 24, 24, {QStringLiteral("黑体"), 16, true, true}},
+    {"透明标签26", "×", 781, 448, 24, 24, {QStringLiteral("黑体"), 16, true, true}},
+    {"透明标签27", "×", 780, 360, 24, 24, {QStringLiteral("黑体"), 16, true, true}},
+    {"透明标签28", "×", 780, 120, 24, 24, {QStringLiteral("黑体"), 16, true, true}},
+    {"透明标签29", "×", 682, 48, 24, 24, {QStringLiteral("黑体"), 16, true, true}},
+    {"透明标签30", "×", 396, 476, 24, 24, {QStringLiteral("黑体"), 16, true, true}},
+};
+
+const LabelSpec captionSpecs[] = {
+    {"标签13", " 编号", 404, 65, 36, 16, song12Bold},
+    {"透明标签8",
+     "1-A  2-B  3-C  4-D  5-E  6-F  7-G  8-H  9-I",
+     417,
+     4,
+     344,
+     16,
+     {QStringLiteral("黑体"), 14, true, false, true}},
+    {"透明标签9",
+     "10-U  11-V  12-W  13-X  14-Y  15-Z",
+     555,
+     30,
+     211,
+     16,
+     {QStringLiteral("宋体"), 12, false, false, true}},
+    {"透明标签6", "明显输入错误提示区 ←", 398, 35, 138, 16, {}},
+    {"标签51", "21 -- 40", 583, 64, 66, 15, song14Bold},
+    {"标签52", "41 -- 60", 703, 65, 66, 15, song14Bold},
+    {"透明标签7", "数据录入情况显示与查询区 ↑ ", 40, 482, 168, 24, {}},
+    {"透明标签20", " 问卷数据录入区 →", 239, 487, 106, 16, song12},
+    {"透明标签2", "Tabulon", 42, 2, 130, 56, {QStringLiteral("华文彩云"), 29, true, true}},
+    {"透明标签3", "2.4", 177, 19, 32, 24, {QStringLiteral("宋体"), 14, true, true}},
+};
+
+struct ButtonSpec {
+    const char* name;
+    const char* caption;
+    int left;
+};
+const ButtonSpec buttonSpecs[] = {
+    {"撤消", "撤销", 553}, {"清空", "清空", 598}, {"明细", "明细", 642},
+    {"取消", "取消", 686}, {"加入", "加入", 731},
+};
+
+// Row-number labels beside column 1: rows 1 … 12 are 标签1 … 标签12, rows 13 … 20 are
+// 标签15 … 标签22.
+QString rowLabelName(int row) {
+    return QStringLiteral("标签%1").arg(row <= 12 ? row : row + 2);
+}
+
+QLabel* addLabel(QWidget* parent, const LabelSpec& s) {
+    return shell::transparentLabel(parent, QString::fromUtf8(s.name), QString::fromUtf8(s.text),
+                                   s.left, s.top, s.width, s.height, s.font);
+}
+
+} // namespace
+
+QString answerBoxName(int q) {
+    return q == 59 ? QStringLiteral("f59") : QStringLiteral("F%1").arg(q);
+}
+
+const std::array<const char*, 19>& warningLabelNames() {
+    static const std::array<const char*, 19> names = [] {
+        std::array<const char*, 19> n{};
+        for (int i = 0; i < 19; ++i)
+            n[size_t(i)] = warningSpecs[i].name;
+        return n;
+    }();
+    return names;
+}
+
+DataEntryWindow* DataEntryWindow::instance() {
+    return startWindow;
+}
+
+DataEntryWindow::DataEntryWindow() {
+    setObjectName(QStringLiteral("DataEntryWindow"));
+    setWindowTitle(QStringLiteral("Tabulon2.4 -- 数据录入"));
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(808, 568);
+    setCentralWidget(client);
+    buildMenu();
+    buildLeftPanel(client);
+    buildEntryArea(client);
+    buildWarnings(client);
+    move(0, 0);
+    adjustSize();
+    connectHandlers();
+    startWindow = this;
+}
+
+DataEntryWindow::~DataEntryWindow() {
+    if (startWindow == this)
+        startWindow = nullptr;
+}
+
+void DataEntryWindow::buildMenu() {
+    auto add = [this](QMenu* menu, const char* caption) {
+        QAction* a = menu->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromUtf8(caption));
+        return a;
+    };
+    QMenu* app = menuBar()->addMenu(QStringLiteral("应用"));
+    app->setObjectName(QStringLiteral("应用"));
+    add(app, "汇总计算");
+    app->addSeparator();
+    add(app, "交叉分析");
+    app->addSeparator();
+    add(app, "退出");
+    QMenu* basic = menuBar()->addMenu(QStringLiteral("基本设置"));
+    basic->setObjectName(QStringLiteral("基本设置"));
+    add(basic, "设各题答案数和最多可选数");
+    add(basic, "设统计方式");
+    QMenu* sound = basic->addMenu(QStringLiteral("设声音提示"));
+    sound->setObjectName(QStringLiteral("设声音提示"));
+    add(sound, "开启");
+    add(sound, "关闭");
+    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助"));
+    help->setObjectName(QStringLiteral("帮助"));
+    add(help, "操作说明");
+    help->addSeparator();
+    add(help, "关于...");
+}
+
+void DataEntryWindow::buildLeftPanel(QWidget* client) {
+    auto* frame = new QGroupBox(client);
+    shell::place(frame, QStringLiteral("分组框3"), 0, 58, 378, 496);
+
+    provider_ = new store::RecordTableModel(this);
+    provider_->setObjectName(QStringLiteral("数据库提供者4"));
+    recordGrid_ = new QTableView(client);
+    shell::place(recordGrid_, QStringLiteral("表格2"), 8, 67, 362, 416);
+    recordGrid_->setModel(provider_);
+    recordGrid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    recordGrid_->verticalHeader()->setDefaultSectionSize(20);
+    recordGrid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    recordGrid_->horizontalHeader()->setDefaultSectionSize(48);
+    recordGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    recordGrid_->setAccessibleName(QStringLiteral("数据录入情况显示与查询区"));
+
+    for (const LabelSpec& s : captionSpecs)
+        addLabel(client, s);
+}
+
+void DataEntryWindow::buildEntryArea(QWidget* client) {
+    for (int c = 0; c < 2; ++c) {
+        auto* header = new QGroupBox(client);
+        shell::place(header, QStringLiteral("分组框%1").arg(c + 1), c == 0 ? 535 : 660, 57, 125,
+                     26);
+        auto* ti = new QLabel(QStringLiteral("题"), header);
+        ti->setObjectName(QStringLiteral("题%1").arg(c + 2));
+        ti->setFont(shell::uiFont(song12));
+        ti->setGeometry(8, 8, 16, 14);
+        header->lower();
+    }
+
+    for (int r = 1; r <= 20; ++r) {
+        auto* row = new QLabel(QStringLiteral("%1").arg(r, 2, 10, QLatin1Char('0')), client);
+        shell::place(row, rowLabelName(r), r % 2 ? 387 : 388, 84 + 20 * (r - 1) + 1, 20, 16);
+        row->setFont(shell::uiFont(song14Bold));
+    }
+
+    numberBox_ = new QLineEdit(client);
+    shell::place(numberBox_, QStringLiteral("编号"), 445, 64, 87, 18);
+    numberBox_->setAlignment(Qt::AlignRight);
+    numberBox_->setFont(shell::uiFont(song14Bold));
+    numberBox_->setAccessibleName(QStringLiteral("编号"));
+    shell::setBoxColor(numberBox_, shell::paleYellow);
+
+    const int columnLeft[3] = {408, 534, 660};
+    for (int q = 1; q <= questionCount; ++q) {
+        auto* box = new QLineEdit(client);
+        const int column = (q - 1) / 20, row = (q - 1) % 20;
+        shell::place(box, answerBoxName(q), columnLeft[column], 84 + 20 * row, 124, 18);
+        box->setMaxLength(15);
+        box->setFont(shell::uiFont(song14Bold));
+        box->setAttribute(Qt::WA_InputMethodEnabled, false);
+        box->setAccessibleName(QStringLiteral("第%1题").arg(q));
+        shell::setBoxColor(box, shell::white);
+        answerBoxes_[size_t(q - 1)] = box;
+    }
+
+    echoBoard_ = new shell::DrawingBoard(client);
+    shell::place(echoBoard_, QStringLiteral("画板1"), 408, 487, 124, 18);
+    echoBoard_->setFont(shell::uiFont(song14Bold));
+
+    for (const ButtonSpec& b : buttonSpecs) {
+        auto* button = new QPushButton(QString::fromUtf8(b.caption), client);
+        shell::place(button, QString::fromUtf8(b.name), b.left, 486, 36, 20);
+        button->setFont(shell::uiFont(song12));
+    }
+
+    warningTimer_ = new QTimer(this);
+    warningTimer_->setObjectName(QStringLiteral("时钟1"));
+    warningTimer_->setInterval(4000);
+    warningTimer_->start();
+}
+
+void DataEntryWindow::buildWarnings(QWidget* client) {
+    for (const LabelSpec& s : warningSpecs)
+        addLabel(client, s)->setVisible(false);
+}
+
+QLabel* DataEntryWindow::label(const QString& name) const {
+    return findChild<QLabel*>(name);
+}
+
+QPushButton* DataEntryWindow::button(const QString& name) const {
+    return findChild<QPushButton*>(name);
+}
+
+QAction* DataEntryWindow::menuAction(const QString& caption) const {
+    return findChild<QAction*>(caption);
+}
+
+int DataEntryWindow::questionOf(const QObject* widget) const {
+    for (int q = 1; q <= questionCount; ++q)
+        if (answerBoxes_[size_t(q - 1)] == widget)
+            return q;
+    return 0;
+}
+
+void DataEntryWindow::connectHandlers() {
+    auto route = [this](QPushButton* b, void (*handler)(DataEntryWindow&)) {
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { shell::runHandler([this, handler] { handler(*this); }); });
+    };
+    route(button(QStringLiteral("加入")), addEntryRecord);
+    route(button(QStringLiteral("取消")), cancelEntry);
+    route(button(QStringLiteral("撤消")), undoLastEntry);
+    route(button(QStringLiteral("清空")), clearAllEntries);
+    route(button(QStringLiteral("明细")), openDetailWindow);
+    button(QStringLiteral("加入"))->installEventFilter(this);
+
+    numberBox_->installEventFilter(this);
+    connect(numberBox_, &QLineEdit::textChanged, this,
+            [this] { shell::runHandler([this] { onNumberBoxChanged(*this); }); });
+    connect(warningTimer_, &QTimer::timeout, this,
+            [this] { shell::runHandler([this] { hideEntryWarnings(*this); }); });
+
+    for (int q = 1; q <= questionCount; ++q) {
+        QLineEdit* box = answerBox(q);
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textChanged, this,
+                [this, q] { shell::runHandler([this, q] { onAnswerBoxChanged(*this, q); }); });
+    }
+}
+
+// Key-down, focus-gained and focus-lost reach the handlers here; no event is swallowed.
+bool DataEntryWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress) {
+        const KeyDown k = toKeyDown(*static_cast<QKeyEvent*>(event));
+        if (const int q = questionOf(watched))
+            shell::runHandler([&] { onAnswerBoxKey(*this, q, k.keyCode, k.shiftState); });
+        else if (watched == numberBox_)
+            shell::runHandler([&] { onNumberBoxKey(*this, k.keyCode, k.shiftState); });
+        else if (watched == button(QStringLiteral("加入")))
+            shell::runHandler([&] { addEntryRecordOnEnter(*this, k.keyCode, k.shiftState); });
+    } else if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+        // Opening a menu moves the focus only for the popup's time: no visit begins or ends.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            if (const int q = questionOf(watched)) {
+                if (type == QEvent::FocusIn)
+                    shell::runHandler([&] { onAnswerBoxFocus(*this, q); });
+                else
+                    shell::runHandler([&] { onFieldLeaveReset(*this, q); });
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace tabulon::entry

@@ -1,0 +1,50 @@
+#include "shell/MenuHandlers.h"
+
+#include "entry/DataEntryWindow.h"
+#include "shell/Globals.h"
+#include "shell/Handler.h"
+#include "shell/ProgramEntry.h"
+#include "shell/Prompts.h"
+
+#include <QAction>
+
+namespace tabulon::shell {
+
+QString helpText() {
+    return QStringLiteral(
+        "     操作说明参见本程序安装目录下的自述及操作说明文件中的操作说明部分内容。"
+        "\r\n     祝您工作顺利，感谢您使用本程序！");
+}
+
+QString aboutText() {
+    return QStringLiteral(
+        "     Tabulon 2.4 问卷统计汇总程序\r\n     适用于 Windows 9x、2000 和 XP。");
+}
+
+void showHelpBox() {
+    messageBox(helpText(), 0, QStringLiteral("操作说明"));
+}
+void showAboutBox() {
+    messageBox(aboutText(), 0, QStringLiteral("关于..."));
+}
+void setSoundOn() {
+    globals().soundPromptSetting = soundOn;
+}
+void setSoundOff() {
+    globals().soundPromptSetting = 0;
+}
+
+void connectMenu(entry::DataEntryWindow& window) {
+    auto bind = [&window](const char* caption, std::function<void()> handler) {
+        QAction* action = window.menuAction(QString::fromUtf8(caption));
+        QObject::connect(action, &QAction::triggered, &window,
+                         [handler = std::move(handler)] { runHandler(handler); });
+    };
+    bind("退出", [&window] { exitProgram(window); });
+    bind("开启", setSoundOn);
+    bind("关闭", setSoundOff);
+    bind("操作说明", showHelpBox);
+    bind("关于...", showAboutBox);
+}
+
+} // namespace tabulon::shell

@@ -1,0 +1,129 @@
+// Start-up state, the menu's handlers and a data file that cannot be read.
+
+#include "ScriptedPrompts.h"
+#include "TestFolder.h"
+#include "WindowTestMain.h"
+
+#include "entry/DataEntryWindow.h"
+#include "shell/Globals.h"
+#include "shell/MenuHandlers.h"
+#include "shell/ProgramEntry.h"
+#include "store/RecordStore.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableView>
+
+using namespace tabulon;
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        folder_ = std::make_unique<test::TestFolder>();
+        prompts_ = std::make_unique<test::ScriptedPrompts>();
+        run_ = std::make_unique<shell::GlobalsScope>();
+    }
+    void cleanup() {
+        run_.reset();
+        prompts_.reset();
+        folder_.reset();
+    }
+
+    void globalsAfterStartUp() {
+        auto window = shell::createStartWindow();
+        const shell::Globals& g = shell::globals();
+        QCOMPARE(g.soundPromptSetting, 1111);
+        QCOMPARE(g.beepOnceFlag, 0);
+        QCOMPARE(g.summaryRecordCount, 0);
+        QVERIFY(g.idPattern.isEmpty());
+        for (int q = 1; q <= 60; ++q) {
+            QCOMPARE((*g.orderModeFlags)[q], 0);
+            QVERIFY((*g.answerLetters)[q].isEmpty());
+            QVERIFY((*g.choiceMasks)[q].isEmpty());
+        }
+        for (int k = 1; k <= 15; ++k)
+            QCOMPARE((*g.answerTotals)[k], 0);
+        QVERIFY(prompts_->shown.empty());
+    }
+
+    void focusGridAndNoOpenDatabase() {
+        // A file with the settings row and two questionnaires.
+        QVERIFY(store::openDatabase("pmrx003"));
+        store::selectDatabase("pmrx003");
+        QVERIFY(store::appendRecord({"设##", "E##"}));
+        QVERIFY(store::appendRecord({"0001", "1"}));
+        QVERIFY(store::appendRecord({"0002", "2"}));
+        store::closeAllDatabases();
+
+        auto window = shell::createStartWindow();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(QApplication::focusWidget(), window->numberBox());
+        QCOMPARE(window->recordGrid()->currentIndex().row(), 2);
+        QCOMPARE(window->recordGrid()->currentIndex().column(), 0);
+        QCOMPARE(window->recordGrid()->model()->rowCount(), 3);
+        QVERIFY(store::currentDatabase().isEmpty());
+        QVERIFY(!store::isOpen("pmrx003"));
+    }
+
+    void soundSwitchHelpAboutAndExit() {
+        auto window = shell::createStartWindow();
+        window->show();
+        auto trigger = [&](const char* caption) {
+            QAction* a = window->menuAction(QString::fromUtf8(caption));
+            QVERIFY2(a, caption);
+            a->trigger();
+        };
+        trigger("关闭");
+        QCOMPARE(shell::globals().soundPromptSetting, 0);
+        trigger("关闭");
+        QCOMPARE(shell::globals().soundPromptSetting, 0);
+        trigger("开启");
+        QCOMPARE(shell::globals().soundPromptSetting, 1111);
+        trigger("开启");
+        QCOMPARE(shell::globals().soundPromptSetting, 1111);
+
+        trigger("操作说明");
+        trigger("关于...");
+        QCOMPARE(prompts_->shown.size(), size_t(2));
+        QCOMPARE(prompts_->shown[0].title, QStringLiteral("操作说明"));
+        QCOMPARE(prompts_->shown[0].style, 0);
+        QVERIFY(prompts_->shown[0].text.startsWith(QStringLiteral(
+            "     操作说明参见本程序安装目录下的自述及操作说明文件中的操作说明部分内容。\r\n")));
+        QCOMPARE(prompts_->shown[1].title, QStringLiteral("关于..."));
+        QVERIFY(prompts_->shown[1].text.contains(QStringLiteral("Tabulon")));
+        QVERIFY(prompts_->shown[1].text.contains(QStringLiteral("2.4")));
+
+        trigger("退出");
+        QVERIFY(!window->isVisible());
+        QCOMPARE(prompts_->shown.size(), size_t(2)); // nothing asked
+    }
+
+    void unreadableDataFileIsNamedAndLeftAlone() {
+        const QByteArray garbage("this is not a data file\n", 24);
+        {
+            QFile f(folder_->file("pmrx003.edb"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(garbage.repeated(200));
+        }
+        auto window = shell::createStartWindow();
+        QCOMPARE(prompts_->shown.size(), size_t(1));
+        QCOMPARE(prompts_->shown[0].style, 0x10);
+        QVERIFY(prompts_->shown[0].text.contains(QStringLiteral("pmrx003.edb")));
+        QCOMPARE(window->recordGrid()->model()->rowCount(), 0);
+        QFile f(folder_->file("pmrx003.edb"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), garbage.repeated(200));
+    }
+
+private:
+    std::unique_ptr<test::TestFolder> folder_;
+    std::unique_ptr<test::ScriptedPrompts> prompts_;
+    std::unique_ptr<shell::GlobalsScope> run_;
+};
+
+TABULON_WINDOW_TEST_MAIN(StartupTest)
+#include "StartupTest.moc"
