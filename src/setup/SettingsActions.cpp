@@ -1,6 +1,7 @@
 #include "setup/SettingsActions.h"
 
 #include "entry/RecordGrid.h"
+#include "shell/Database.h"
 #include "shell/Globals.h"
 #include "shell/Prompts.h"
 #include "store/RecordStore.h"
@@ -49,9 +50,7 @@ void clearSettingGlobals() {
 }
 
 void openDataFile() {
-    if (!store::openDatabase(dataFile))
-        store::openDatabase(dataFile);
-    store::selectDatabase(dataFile);
+    shell::useDatabase(dataFile);
 }
 
 void onIdDigitsChanged(const QString& text) {

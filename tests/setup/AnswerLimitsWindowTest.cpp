@@ -2,9 +2,11 @@
 // by name, clicking its buttons, with scripted message boxes and a data file of its own per test.
 
 #include "setup/AnswerLimitsWindow.h"
+#include "entry/DataEntryWindow.h"
 #include "setup/SettingsActions.h"
 #include "shell/Globals.h"
 #include "store/RecordStore.h"
+#include "store/RecordTableModel.h"
 
 #include "support/ScriptedPrompts.h"
 #include "support/TestFolder.h"
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 
@@ -570,6 +573,32 @@ private slots:
         QCOMPARE(store::rowCountOf(dataFile), 0);
         QCOMPARE(g().idPattern, QStringLiteral("设"));
         QCOMPARE(letter(1), QStringLiteral("C"));
+    }
+
+    void startWindowGridShowsTheStoredRow() {
+        writeDataFile({});
+        entry::DataEntryWindow start;
+        QTableView* grid = start.recordGrid();
+        start.recordProvider()->setDatabaseName(dataFile);
+        QCOMPARE(grid->model()->rowCount(), 0);
+
+        openWindow();
+        type("编号", "5");
+        type("y2", "7");
+        click("按钮1");
+        expectShown(*prompts_, {messages::confirmed});
+        QCOMPARE(grid->model()->rowCount(), 1);
+        QCOMPARE(start.recordProvider()->cellText(1, 1), QStringLiteral("设###"));
+        QCOMPARE(start.recordProvider()->cellText(1, 3), QStringLiteral("G"));
+        QCOMPARE(grid->currentIndex(), grid->model()->index(0, 0));
+
+        // A modification shows the rewritten row; the last record's first cell is current.
+        writeDataFile({row("01", {})});
+        openWindow();
+        type("y2", "3");
+        click("按钮2");
+        QCOMPARE(start.recordProvider()->cellText(1, 3), QStringLiteral("C"));
+        QCOMPARE(grid->currentIndex(), grid->model()->index(1, 0));
     }
 
     void cancelEmptiesBoxesNotGlobals() {
