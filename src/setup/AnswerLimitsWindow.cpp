@@ -6,9 +6,11 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QTextLayout>
 
 #include <array>
 
@@ -42,6 +44,33 @@ int labelTop(int column, int row) {
     return 81 + 24 * (row - 1) - (column == 1 ? 1 : 0);
 }
 
+// A label whose wrapped lines are set half its height apart: the note has two lines in 24
+// pixels, less than the font's own line spacing would need to show the second one.
+class NoteLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        QTextLayout layout(text(), font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        const qreal step = height() / 2.0;
+        qreal baseline = step - 1;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width());
+            line.setPosition(QPointF(0, baseline - line.ascent()));
+            baseline += step;
+        }
+        layout.endLayout();
+        layout.draw(&painter, QPointF(0, 0));
+    }
+};
+
 QString questionLabel(int q) {
     return QStringLiteral("题%1").arg(q, 2, 10, QLatin1Char('0'));
 }
@@ -52,7 +81,7 @@ AnswerLimitsWindow::AnswerLimitsWindow(QWidget* parent) : QDialog(parent) {
     shell::place(this, QStringLiteral("AnswerLimitsWindow"), 50, 50, 589, 375);
     setWindowTitle(QStringLiteral("Tabulon2.4 -- 设置各题答案数和最多可选数"));
 
-    auto* note = new QLabel(
+    auto* note = new NoteLabel(
         QStringLiteral(
             "  说明：1、在各题的左框内填上该题的答案数，右框内填最多可选数。2、设置前必须"
             "清空数据库中已有记录。如有记录不能进行设置，只能进行修改。"),

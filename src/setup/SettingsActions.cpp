@@ -6,8 +6,6 @@
 #include "shell/Prompts.h"
 #include "store/RecordStore.h"
 
-#include <algorithm>
-
 namespace tabulon::setup {
 
 namespace {
@@ -102,10 +100,7 @@ void modifyAnswerLimits(const BoxTexts& boxes) {
     }
     store::goToFirstRecord();
     // All fields in one modification: the row is rewritten completely or not at all.
-    const auto fields = modifiedFields(valuesToStore(boxes), boxes);
-    const bool anyField =
-        std::any_of(fields.begin(), fields.end(), [](const auto& f) { return f.has_value(); });
-    if (anyField && !store::modifyField(fields)) {
+    if (!store::modifyField(modifiedFields(valuesToStore(boxes), boxes))) {
         show(messages::storeFailed);
         return;
     }

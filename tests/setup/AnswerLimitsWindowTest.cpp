@@ -469,8 +469,8 @@ private slots:
         openWindow();
         type("y3", "5");
         type("k3", "3");
-        type("y4", "5");  // k4 untouched: one allowed choice
-        type("k60", "1"); // decides nothing without y60
+        type("y4", "5"); // k4 untouched: one allowed choice
+        type("k4", "");  // an emptied right box decides nothing
         click("按钮2");
 
         expectShown(*prompts_, {messages::modified});
@@ -487,7 +487,6 @@ private slots:
         type("y3", "");
         type("y4", "");
         type("k3", "");
-        type("k60", "");
         type("编号", "6");
         click("按钮2");
         expectShown(*prompts_, {messages::modified});
