@@ -81,7 +81,19 @@ int main(int argc, char** argv) {
     }
     const double totalSeconds = double(total.nsecsElapsed()) / 1e9;
 
-    const int records = store::rowCountOf(QStringLiteral("pmrx003"));
+    // For comparison: the engine's append alone (one committed record of 61 texts).
+    const int bare = std::max(1, count / 10);
+    QStringList values{QStringLiteral("0001")};
+    for (int q = 1; q <= entry::questionCount; ++q)
+        values << QString(QChar(u'1' + q % 5));
+    shell::useDatabase(QStringLiteral("pmrx003"));
+    QElapsedTimer engine;
+    engine.start();
+    for (int i = 0; i < bare; ++i)
+        store::appendRecord(values);
+    const double engineMicros = double(engine.nsecsElapsed()) / 1000.0 / double(bare);
+
+    const int records = store::rowCountOf(QStringLiteral("pmrx003")) - bare;
     std::vector<double> sorted = appendMicros;
     std::sort(sorted.begin(), sorted.end());
     auto at = [&](double p) { return sorted[size_t(p * double(sorted.size() - 1))]; };
@@ -105,7 +117,8 @@ int main(int argc, char** argv) {
                 meanOf(appendMicros.size() - tenth, appendMicros.size()));
     std::printf("filling the 61 boxes:        mean %.1f us per questionnaire\n",
                 double(fillNanos) / 1000.0 / double(count));
-    std::printf("total:                       %.2f s (%.1f questionnaires/s)\n", totalSeconds,
+    std::printf("engine append alone:         mean %.1f us (%d appends)\n", engineMicros, bare);
+    std::printf("total through the window:    %.2f s (%.1f questionnaires/s)\n", totalSeconds,
                 double(count) / totalSeconds);
     window.reset();
     store::closeAllDatabases();
