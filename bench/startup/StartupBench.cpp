@@ -75,7 +75,7 @@ void buildDataFile(const QString& folder, int records) {
 int main(int argc, char** argv) {
     const int records = argc > 1 ? std::atoi(argv[1]) : 1000000;
     QApplication app(argc, argv);
-    tabulon::shell::registerFontSubstitutions();
+    tabulon::shell::useProgramFonts();
     QTemporaryDir dir;
     QElapsedTimer build;
     build.start();

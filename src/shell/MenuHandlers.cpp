@@ -1,6 +1,7 @@
 #include "shell/MenuHandlers.h"
 
 #include "entry/DataEntryWindow.h"
+#include "setup/AnswerLimitsWindow.h"
 #include "shell/Globals.h"
 #include "shell/Handler.h"
 #include "shell/ProgramEntry.h"
@@ -41,6 +42,7 @@ void connectMenu(entry::DataEntryWindow& window) {
                          [handler = std::move(handler)] { runHandler(handler); });
     };
     bind("退出", [&window] { exitProgram(window); });
+    bind("设各题答案数和最多可选数", setup::openAnswerLimitsWindow);
     bind("开启", setSoundOn);
     bind("关闭", setSoundOff);
     bind("操作说明", showHelpBox);
