@@ -178,7 +178,6 @@ void SummaryWindow::runSummaryCalculation() {
     const int row = outcome.questionnaireCount;
     if (row >= 1 && row <= resultProvider_->rowCount())
         resultGrid_->setCurrentIndex(resultProvider_->index(row - 1, 0));
-    store::closeDatabase(calc::resultTableName);
     shell::messageBox(
         QStringLiteral("    计算已完成，详情请查结果报表，选中一格后点击“占比”可得到该格"
                        "数值所占的百分比。"),

@@ -158,7 +158,19 @@ private slots:
         // 25 questionnaires but only 6 result rows: no row 25 to move to.
         writeData(25, {"1", "2"});
         (*shell::globals().orderModeFlags)[2] = 1111;
+        w.progressBoard()->clearHistory();
         click(w, "计算");
+        // Every line reaches the board: the head first, pass two's groups of question 2 after
+        // pass one's last text, then the close's text.
+        const QStringList history = w.progressBoard()->history();
+        const QString e, w2 = QStringLiteral("运算二...");
+        QCOMPARE(history.mid(0, 3),
+                 (QStringList{e, QStringLiteral("请稍等 ......"), QStringLiteral("在计算中,")}));
+        const qsizetype end = history.indexOf(QStringLiteral("运算一100%..."));
+        QVERIFY(end > 0);
+        QCOMPARE(history.mid(end + 1),
+                 (QStringList{e, e, w2, e, e, w2, e, e, w2, e, e, w2, e,
+                              QStringLiteral("运算二.进行中.."), QStringLiteral("完成计算...")}));
         QCOMPARE(prompts_->shown.size(), size_t(2));
         QCOMPARE(w.countBoard()->text(), QStringLiteral("25"));
         QCOMPARE(w.resultProvider()->rowCount(), 6); // "1" … "4", "其中", "2-1"
