@@ -58,7 +58,7 @@ void exitProgram(entry::DataEntryWindow& window) {
 
 int programEntry(int argc, char** argv) {
     QApplication app(argc, argv);
-    registerFontSubstitutions();
+    useProgramFonts();
     store::setWorkingFolder(QDir::currentPath());
     GlobalsScope run;
     std::unique_ptr<entry::DataEntryWindow> window = createStartWindow();

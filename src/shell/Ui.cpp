@@ -1,5 +1,6 @@
 #include "shell/Ui.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -44,6 +45,11 @@ void registerFontSubstitutions() {
     QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"), kai);
     QFont::insertSubstitutions(QStringLiteral("华文彩云"), round);
     QFont::insertSubstitutions(QStringLiteral("幼圆"), round);
+}
+
+void useProgramFonts() {
+    registerFontSubstitutions();
+    QApplication::setFont(uiFont({QStringLiteral("宋体"), 12}));
 }
 
 void place(QWidget* widget, const QString& name, int left, int top, int width, int height) {

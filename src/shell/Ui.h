@@ -36,6 +36,8 @@ QFont uiFont(const FontSpec& spec);
 // Maps 宋体, 黑体, 楷体_GB2312, 华文彩云, 幼圆 to the installed CJK faces. Call once after the
 // QApplication exists.
 void registerFontSubstitutions();
+// The substitutions, and 宋体 12 px as the default font of every control.
+void useProgramFonts();
 
 // Sets objectName, geometry (left, top, width, height) and, when given, the font.
 void place(QWidget* widget, const QString& name, int left, int top, int width, int height);

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 
 using namespace tabulon;
 
@@ -100,6 +101,34 @@ private slots:
         trigger("退出");
         QVERIFY(!window->isVisible());
         QCOMPARE(prompts_->shown.size(), size_t(2)); // nothing asked
+    }
+
+    void menuOpensItsWindowAsModalDialog_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("settings") << QStringLiteral("设各题答案数和最多可选数")
+                                  << QStringLiteral("Tabulon2.4 -- 设置各题答案数和最多可选数");
+        QTest::newRow("mode") << QStringLiteral("设统计方式")
+                              << QStringLiteral("Tabulon2.4 -- 设定统计方式");
+        QTest::newRow("summary") << QStringLiteral("汇总计算")
+                                 << QStringLiteral("Tabulon2.4 -- 汇总计算");
+    }
+
+    void menuOpensItsWindowAsModalDialog() {
+        QFETCH(QString, entry);
+        QFETCH(QString, caption);
+        auto window = shell::createStartWindow();
+        window->show();
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                seen = dialog->windowTitle();
+                dialog->close();
+            }
+        });
+        window->menuAction(entry)->trigger(); // returns once the dialog is gone
+        QCOMPARE(seen, caption);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void unreadableDataFileIsNamedAndLeftAlone() {

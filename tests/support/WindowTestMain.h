@@ -16,7 +16,7 @@
         QStandardPaths::setTestModeEnabled(true);                                                  \
         QApplication app(argc, argv);                                                              \
         QApplication::setStyle(QStyleFactory::create("Fusion"));                                   \
-        tabulon::shell::registerFontSubstitutions();                                               \
+        tabulon::shell::useProgramFonts();                                                         \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \

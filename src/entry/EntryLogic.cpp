@@ -1,0 +1,20 @@
+#include "entry/EntryLogic.h"
+
+#include "store/Text.h"
+
+namespace tabulon::entry {
+
+bool isSettingsMark(const QString& idField) {
+    return store::trimLeadingSpaces(idField).startsWith(QChar(u'设'));
+}
+
+bool isNumberComplete(const QString& typed, const QString& pattern) {
+    const int length = store::gbkLength(typed);
+    return length >= 1 && length <= numberBoxBytes && length == store::gbkLength(pattern);
+}
+
+bool fitsNumberBox(const QString& text) {
+    return store::gbkLength(text) <= numberBoxBytes;
+}
+
+} // namespace tabulon::entry

@@ -1,0 +1,38 @@
+#pragma once
+// The structure settings window: the digits box 编号, per question the answer-count box yq and
+// the maximum-choice box kq, and the buttons 确定设置, 修改设置, 取消 and 返回. It routes every
+// event to setup/SettingsActions.h.
+
+#include "setup/SettingsRow.h"
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace tabulon::setup {
+
+class AnswerLimitsWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit AnswerLimitsWindow(QWidget* parent = nullptr);
+
+    QLineEdit* idBox() const { return idBox_; }
+    QLineEdit* answerCountBox(int question) const { return answerCountBoxes_[question]; }
+    QLineEdit* maxChoicesBox(int question) const { return maxChoicesBoxes_[question]; }
+
+    // The texts of all 121 boxes as they stand.
+    BoxTexts boxTexts() const;
+
+private:
+    void clearBoxes();
+
+    QLineEdit* idBox_ = nullptr;
+    shell::OneBasedArray<QLineEdit*, questionCount> answerCountBoxes_;
+    shell::OneBasedArray<QLineEdit*, questionCount> maxChoicesBoxes_;
+    bool clearing_ = false; // 取消 writes the boxes; those writes are not the operator's input
+};
+
+// Loads AnswerLimitsWindow as a modal dialog without owner and returns once it is destroyed.
+void openAnswerLimitsWindow();
+
+} // namespace tabulon::setup

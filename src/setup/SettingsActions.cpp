@@ -1,0 +1,112 @@
+#include "setup/SettingsActions.h"
+
+#include "entry/RecordGrid.h"
+#include "shell/Database.h"
+#include "shell/Globals.h"
+#include "shell/Prompts.h"
+#include "store/RecordStore.h"
+
+namespace tabulon::setup {
+
+namespace {
+
+const QString dataFile = QStringLiteral("pmrx003");
+
+void show(const Message& message) {
+    shell::messageBox(message.text, message.style, message.title);
+}
+
+// The values a store writes: the globals, brought up to date with every box text the box's own
+// handler accepts. After a store the globals are empty while the boxes keep their texts; without
+// this a second store in the same opening would write empty fields.
+SettingValues valuesToStore(const BoxTexts& boxes) {
+    return withAcceptedBoxTexts(settingGlobals(), boxes);
+}
+
+} // namespace
+
+SettingValues settingGlobals() {
+    shell::Globals& g = shell::globals();
+    SettingValues values;
+    values.idPattern = g.idPattern;
+    for (int q = 1; q <= questionCount; ++q) {
+        if (g.answerLetters)
+            values.answerLetters[q] = (*g.answerLetters)[q];
+        if (g.choiceMasks)
+            values.choiceMasks[q] = (*g.choiceMasks)[q];
+    }
+    return values;
+}
+
+void clearSettingGlobals() {
+    shell::Globals& g = shell::globals();
+    g.idPattern.clear();
+    for (int q = 1; q <= questionCount; ++q) {
+        (*g.answerLetters)[q].clear();
+        (*g.choiceMasks)[q].clear();
+    }
+}
+
+void openDataFile() {
+    shell::useDatabase(dataFile);
+}
+
+void onIdDigitsChanged(const QString& text) {
+    const IdDigitsOutcome outcome = idDigitsOutcome(text);
+    if (outcome.kind == IdDigitsOutcome::TooFew)
+        show(messages::tooFewDigits);
+    else if (outcome.kind == IdDigitsOutcome::Pattern)
+        shell::globals().idPattern = outcome.pattern;
+}
+
+void onAnswerCountChanged(int question, const QString& text) {
+    if (auto letter = answerLetterFor(text))
+        (*shell::globals().answerLetters)[question] = *letter;
+}
+
+void onMaxChoicesChanged(int question, const QString& text) {
+    if (auto mask = choiceMaskFor(text))
+        (*shell::globals().choiceMasks)[question] = *mask;
+}
+
+void confirmAnswerLimits(const BoxTexts& boxes) {
+    openDataFile();
+    if (store::recordCount() != 0) {
+        show(messages::recordsPresent);
+        return;
+    }
+    if (auto failure = checkSettingBoxes(boxes)) {
+        show(*failure);
+        return;
+    }
+    if (!store::appendRecord(settingsRow(valuesToStore(boxes)))) {
+        show(messages::storeFailed);
+        return;
+    }
+    clearSettingGlobals();
+    show(messages::confirmed);
+    entry::refreshRecordGrid();
+}
+
+void modifyAnswerLimits(const BoxTexts& boxes) {
+    openDataFile();
+    if (auto failure = checkSettingBoxes(boxes)) {
+        show(*failure);
+        return;
+    }
+    if (store::recordCount() == 0) {
+        show(messages::noSettingsRow);
+        return;
+    }
+    store::goToFirstRecord();
+    // All fields in one modification: the row is rewritten completely or not at all.
+    if (!store::modifyField(modifiedFields(valuesToStore(boxes), boxes))) {
+        show(messages::storeFailed);
+        return;
+    }
+    clearSettingGlobals();
+    show(messages::modified);
+    entry::refreshRecordGrid();
+}
+
+} // namespace tabulon::setup

@@ -1,0 +1,15 @@
+#pragma once
+// Hooks for the engine's own tests and benchmarks: fault injection and pool inspection.
+
+#include <QString>
+
+namespace tabulon::store::testing {
+
+// Caps the size of the open database's file, so a growing change fails as on a full disk.
+bool limitPages(const QString& name, int maxPages);
+int pageCount(const QString& name);
+// How long an open or a change waits for another connection's lock.
+void setBusyTimeout(int milliseconds);
+int pooledConnections();
+
+} // namespace tabulon::store::testing

@@ -1,0 +1,696 @@
+// The entry window's own handlers through the real start window: appending by click and by
+// Enter, cancelling, undoing, clearing, the number box, the warning timer and 明细.
+
+#include "ScriptedPrompts.h"
+#include "TestFolder.h"
+#include "WindowTestMain.h"
+
+#include "entry/DataEntryWindow.h"
+#include "entry/DetailWindowOpener.h"
+#include "shell/Database.h"
+#include "shell/Globals.h"
+#include "shell/ProgramEntry.h"
+#include "shell/Ui.h"
+#include "store/RecordStore.h"
+
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+#include <set>
+
+using namespace tabulon;
+
+namespace {
+
+const QString dataFile = QStringLiteral("pmrx003");
+const QString resultTable = QStringLiteral("pmrx003b");
+
+const QString settingsMessage = QStringLiteral(
+    "    请先作各题答案数和最多可选数的基本设置，再进行数据输入。设置方法：在菜单中选--基本设置--"
+    "各题答案数和最多可选数，按设置提示完成设置。");
+const QString appendFailedMessage =
+    QStringLiteral("    问卷数据未能加入数据文件，请检查数据文件后重试。");
+
+// A settings row: the number pattern, then five answers with up to three choices per question.
+QStringList settingsRow(const QString& pattern) {
+    QStringList row{pattern};
+    for (int q = 1; q <= 60; ++q)
+        row << QStringLiteral("E##");
+    return row;
+}
+
+void appendRecords(const QString& name, const std::vector<QStringList>& records) {
+    shell::useDatabase(name);
+    for (const QStringList& r : records)
+        QVERIFY(store::appendRecord(r));
+}
+
+std::vector<store::Record> recordsOf(const QString& name) {
+    return store::readRowsOf(name, 1, store::rowCountOf(name));
+}
+
+// Runs SQL on a data file through a connection of its own, beside the engine's.
+bool execOnFile(const QString& path, const QString& sql) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE,
+                              nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close_v2(db);
+    return ok;
+}
+
+// The table of a data file, whatever the engine calls it.
+QString tableOf(const QString& path) {
+    sqlite3* db = nullptr;
+    QString table;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "SELECT name FROM sqlite_master WHERE type='table' AND name NOT "
+                               "LIKE 'sqlite%'",
+                               -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            table = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+    }
+    sqlite3_close_v2(db);
+    return table;
+}
+
+// Text typed as an input method commits it: how a Chinese character reaches the box.
+void commitText(QWidget* widget, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+class EntryWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        folder_ = std::make_unique<test::TestFolder>();
+        prompts_ = std::make_unique<test::ScriptedPrompts>();
+        run_ = std::make_unique<shell::GlobalsScope>();
+    }
+    void cleanup() {
+        entry::setDetailWindowOpener({});
+        window_.reset();
+        run_.reset();
+        prompts_.reset();
+        folder_.reset();
+    }
+
+    // --- appending by click ---------------------------------------------------------------
+
+    void clickAppendsAndReadiesTheNextQuestionnaire() {
+        std::vector<QStringList> rows{settingsRow(QStringLiteral("设##"))};
+        for (int i = 1; i <= 5; ++i)
+            rows.push_back({QStringLiteral("000%1").arg(i), QStringLiteral("1")});
+        appendRecords(dataFile, rows);
+        openWindow();
+
+        QTest::keyClicks(window_->numberBox(), QStringLiteral("0006"));
+        box(1)->setText(QStringLiteral("12"));
+        box(21)->setText(QStringLiteral("3"));
+        box(59)->setText(QStringLiteral("45"));
+        box(60)->setText(QStringLiteral("5"));
+        shell::setBoxColor(box(3), shell::yellow);
+        shell::setBoxColor(box(60), shell::pink);
+        hint()->setVisible(false);
+        prompts_->reset();
+
+        QTest::mouseClick(window_->button(QStringLiteral("加入")), Qt::LeftButton);
+
+        QVERIFY(prompts_->shown.empty());
+        const auto records = recordsOf(dataFile);
+        QCOMPARE(records.size(), size_t(7));
+        store::Record expected(61);
+        expected[0] = QStringLiteral("0006");
+        expected[1] = QStringLiteral("12");
+        expected[21] = QStringLiteral("3");
+        expected[59] = QStringLiteral("45");
+        expected[60] = QStringLiteral("5");
+        QCOMPARE(records.back(), expected);
+        QCOMPARE(records[5][0], QStringLiteral("0005")); // earlier records untouched
+        verifyEntryAreaReady();
+        QCOMPARE(window_->recordGrid()->model()->rowCount(), 7);
+        QCOMPARE(window_->recordGrid()->currentIndex().row(), 6);
+        QCOMPARE(window_->recordGrid()->currentIndex().column(), 0);
+        QVERIFY(hint()->isVisible());
+    }
+
+    void clickChecksTheSettingsRow_data() {
+        QTest::addColumn<QString>("firstId"); // null: the file holds no record
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("no record") << QString() << false;
+        QTest::newRow("settings row") << QStringLiteral("设##") << true;
+        QTest::newRow("two digits") << QStringLiteral("设") << true;
+        QTest::newRow("leading spaces") << QStringLiteral("  设#") << true;
+        QTest::newRow("empty pattern") << QStringLiteral("") << false;
+        QTest::newRow("a questionnaire") << QStringLiteral("0001") << false;
+        QTest::newRow("mark not first") << QStringLiteral("#设") << false;
+    }
+    void clickChecksTheSettingsRow() {
+        QFETCH(QString, firstId);
+        QFETCH(bool, accepted);
+        if (!firstId.isNull())
+            appendRecords(dataFile, {settingsRow(firstId)});
+        const int before = store::rowCountOf(dataFile);
+        openWindow();
+
+        window_->numberBox()->setText(QStringLiteral("7"));
+        box(1)->setText(QStringLiteral("1"));
+        shell::setBoxColor(box(2), shell::yellow);
+        box(5)->setFocus();
+        hint()->setVisible(false);
+        prompts_->reset();
+
+        window_->button(QStringLiteral("加入"))->click();
+
+        QVERIFY(hint()->isVisible());
+        if (accepted) {
+            QVERIFY(prompts_->shown.empty());
+            QCOMPARE(store::rowCountOf(dataFile), before + 1);
+            QCOMPARE(recordsOf(dataFile).back()[0], QStringLiteral("7"));
+            verifyEntryAreaReady();
+        } else {
+            verifyShownOnce(settingsMessage, 0x40, QStringLiteral("提示"));
+            QCOMPARE(store::rowCountOf(dataFile), before);
+            QCOMPARE(window_->numberBox()->text(), QStringLiteral("7"));
+            QCOMPARE(box(1)->text(), QStringLiteral("1"));
+            QCOMPARE(shell::boxColor(box(2)), shell::yellow);
+            QVERIFY(box(5)->hasFocus());
+        }
+    }
+
+    void clickWithEveryBoxEmptyAppendsEmptyTexts() {
+        appendRecords(dataFile, {settingsRow(QStringLiteral("设##"))});
+        openWindow();
+        window_->button(QStringLiteral("加入"))->click();
+        QCOMPARE(recordsOf(dataFile).size(), size_t(2));
+        QCOMPARE(recordsOf(dataFile).back(), store::Record(61));
+    }
+
+    // --- appending by Enter ---------------------------------------------------------------
+
+    void enterOnTheButton_data() {
+        QTest::addColumn<QString>("firstId"); // null: the file holds no record
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("appends");
+        QTest::addColumn<bool>("refused");
+        const QString settings = QStringLiteral("设##");
+        QTest::newRow("Enter") << settings << int(Qt::Key_Return) << 0 << true << false;
+        QTest::newRow("Shift+Enter")
+            << settings << int(Qt::Key_Return) << int(Qt::ShiftModifier) << true << false;
+        QTest::newRow("Ctrl+Enter")
+            << settings << int(Qt::Key_Return) << int(Qt::ControlModifier) << true << false;
+        QTest::newRow("keypad Enter")
+            << settings << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true << false;
+        QTest::newRow("a letter") << settings << int(Qt::Key_A) << 0 << false << false;
+        // Enter makes no settings check beyond the record count: a first record of any kind
+        // lets it append, as before.
+        QTest::newRow("first record not settings")
+            << QStringLiteral("0001") << int(Qt::Key_Return) << 0 << true << false;
+        // Without any record it would store the questionnaire where the settings row belongs.
+        QTest::newRow("no record") << QString() << int(Qt::Key_Return) << 0 << false << true;
+    }
+    void enterOnTheButton() {
+        QFETCH(QString, firstId);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, appends);
+        QFETCH(bool, refused);
+        if (!firstId.isNull())
+            appendRecords(dataFile, {settingsRow(firstId)});
+        const int before = store::rowCountOf(dataFile);
+        openWindow();
+
+        window_->numberBox()->setText(QStringLiteral("42"));
+        box(7)->setText(QStringLiteral("35"));
+        shell::setBoxColor(box(3), shell::yellow);
+        shell::setBoxColor(box(60), shell::pink);
+        hint()->setVisible(false);
+        QPushButton* add = window_->button(QStringLiteral("加入"));
+        add->setFocus();
+        QSignalSpy clicks(add, &QPushButton::clicked);
+        prompts_->reset();
+
+        QTest::keyClick(add, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        QCOMPARE(clicks.count(), 0); // the button does not also click on Enter
+        QVERIFY(!hint()->isVisible());
+        for (int q = 1; q <= 60; ++q) // every key repaints the boxes white
+            QCOMPARE(shell::boxColor(box(q)), shell::white);
+        QCOMPARE(store::rowCountOf(dataFile), before + (appends ? 1 : 0));
+        if (appends) {
+            QVERIFY(prompts_->shown.empty());
+            store::Record expected(61);
+            expected[0] = QStringLiteral("42");
+            expected[7] = QStringLiteral("35");
+            QCOMPARE(recordsOf(dataFile).back(), expected);
+            verifyEntryAreaReady();
+            QCOMPARE(window_->recordGrid()->model()->rowCount(), before + 1);
+            QCOMPARE(window_->recordGrid()->currentIndex().row(), before);
+        } else {
+            if (refused)
+                verifyShownOnce(settingsMessage, 0x40, QStringLiteral("提示"));
+            else
+                QVERIFY(prompts_->shown.empty());
+            QCOMPARE(window_->numberBox()->text(), QStringLiteral("42"));
+            QCOMPARE(box(7)->text(), QStringLiteral("35"));
+            QVERIFY(add->hasFocus());
+        }
+    }
+
+    void spaceOnTheButtonAppendsOnce() {
+        appendRecords(dataFile, {settingsRow(QStringLiteral("设##"))});
+        openWindow();
+        QPushButton* add = window_->button(QStringLiteral("加入"));
+        add->setFocus();
+        QTest::keyClick(add, Qt::Key_Space); // a key press, then the click on release
+        QCOMPARE(store::rowCountOf(dataFile), 2);
+        QVERIFY(hint()->isVisible());
+    }
+
+    // --- a failing append -----------------------------------------------------------------
+
+    void failedAppendIsReportedAndKeepsTheForm() {
+        appendRecords(dataFile, {settingsRow(QStringLiteral("设##"))});
+        store::closeAllDatabases();
+        store::releaseConnections();
+        const QString path = folder_->file(QStringLiteral("pmrx003.edb"));
+        const QString table = tableOf(path);
+        QVERIFY(!table.isEmpty());
+        QVERIFY(execOnFile(path, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"%1\" "
+                                                "BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+                                     .arg(table)));
+        openWindow();
+
+        auto fill = [&] {
+            window_->numberBox()->setText(QStringLiteral("0009"));
+            box(4)->setText(QStringLiteral("2"));
+            shell::setBoxColor(box(3), shell::yellow);
+        };
+        auto verifyFormKept = [&] {
+            QCOMPARE(store::rowCountOf(dataFile), 1);
+            QCOMPARE(window_->numberBox()->text(), QStringLiteral("0009"));
+            QCOMPARE(box(4)->text(), QStringLiteral("2"));
+        };
+
+        fill();
+        box(10)->setFocus();
+        hint()->setVisible(false);
+        prompts_->reset();
+        window_->button(QStringLiteral("加入"))->click();
+        verifyShownOnce(appendFailedMessage, 0x10, QStringLiteral("错误"));
+        verifyFormKept();
+        QCOMPARE(shell::boxColor(box(3)), shell::yellow);
+        QVERIFY(box(10)->hasFocus());
+        QVERIFY(hint()->isVisible());
+
+        QPushButton* add = window_->button(QStringLiteral("加入"));
+        add->setFocus();
+        prompts_->reset();
+        QTest::keyClick(add, Qt::Key_Return);
+        verifyShownOnce(appendFailedMessage, 0x10, QStringLiteral("错误"));
+        verifyFormKept();
+        QVERIFY(add->hasFocus());
+
+        // Once the file takes writes again the same form goes in.
+        QVERIFY(execOnFile(path, QStringLiteral("DROP TRIGGER refuse;")));
+        prompts_->reset();
+        add->click();
+        QVERIFY(prompts_->shown.empty());
+        QCOMPARE(store::rowCountOf(dataFile), 2);
+        QCOMPARE(recordsOf(dataFile).back()[0], QStringLiteral("0009"));
+        QCOMPARE(recordsOf(dataFile).back()[4], QStringLiteral("2"));
+        verifyEntryAreaReady();
+    }
+
+    // --- cancelling -----------------------------------------------------------------------
+
+    void cancelEmptiesTheBoxesOnly() {
+        appendRecords(dataFile, {settingsRow(QStringLiteral("设##")), {QStringLiteral("0001")}});
+        openWindow();
+        window_->warningTimer()->setInterval(3600 * 1000); // no tick during the test
+        window_->numberBox()->setText(QStringLiteral("12"));
+        for (int q : {1, 30, 59, 60})
+            box(q)->setText(QStringLiteral("3"));
+        shell::setBoxColor(box(30), shell::yellow);
+        window_->label(QStringLiteral("透明标签13"))->setVisible(true);
+        hint()->setVisible(false);
+        box(30)->setFocus();
+
+        window_->button(QStringLiteral("取消"))->click();
+
+        QVERIFY(window_->numberBox()->text().isEmpty());
+        for (int q = 1; q <= 60; ++q)
+            QVERIFY(box(q)->text().isEmpty());
+        QCOMPARE(shell::boxColor(box(30)), shell::yellow);
+        QVERIFY(window_->label(QStringLiteral("透明标签13"))->isVisible());
+        QVERIFY(!hint()->isVisible());
+        QVERIFY(window_->numberBox()->hasFocus());
+        QCOMPARE(store::rowCountOf(dataFile), 2);
+        QVERIFY(prompts_->shown.empty());
+    }
+
+    // --- undoing --------------------------------------------------------------------------
+
+    void undoRemovesTheNewestDownToTheSettingsRow() {
+        appendRecords(dataFile, {settingsRow(QStringLiteral("设##")),
+                                 {QStringLiteral("0001")},
+                                 {QStringLiteral("0002")},
+                                 {QStringLiteral("0003")}});
+        openWindow();
+        box(2)->setText(QStringLiteral("3")); // a questionnaire half typed
+        QPushButton* undo = window_->button(QStringLiteral("撤消"));
+        QCOMPARE(undo->text(), QStringLiteral("撤销"));
+
+        for (int expected : {3, 2, 1, 1}) {
+            box(5)->setFocus();
+            undo->click();
+            QCOMPARE(store::rowCountOf(dataFile), expected);
+            QCOMPARE(window_->recordGrid()->model()->rowCount(), expected);
+            QCOMPARE(window_->recordGrid()->currentIndex().row(), expected - 1);
+            QVERIFY(window_->numberBox()->hasFocus());
+        }
+        const QStringList settings = settingsRow(QStringLiteral("设##"));
+        QCOMPARE(recordsOf(dataFile).front(), store::Record(settings.begin(), settings.end()));
+        QCOMPARE(box(2)->text(), QStringLiteral("3"));
+        QVERIFY(prompts_->shown.empty());
+    }
+
+    void undoLeavesALoneRecord_data() {
+        QTest::addColumn<QString>("onlyId"); // null: no record
+        QTest::newRow("no record") << QString();
+        QTest::newRow("settings row") << QStringLiteral("设##");
+        QTest::newRow("a questionnaire") << QStringLiteral("0001");
+    }
+    void undoLeavesALoneRecord() {
+        QFETCH(QString, onlyId);
+        if (!onlyId.isNull())
+            appendRecords(dataFile, {{onlyId, QStringLiteral("1")}});
+        const int before = store::rowCountOf(dataFile);
+        openWindow();
+        box(5)->setFocus();
+        window_->button(QStringLiteral("撤消"))->click();
+        QCOMPARE(store::rowCountOf(dataFile), before);
+        QVERIFY(window_->numberBox()->hasFocus());
+        QVERIFY(prompts_->shown.empty());
+    }
+
+    // --- clearing -------------------------------------------------------------------------
+
+    void clearNotConfirmedChangesNothing() {
+        appendRecords(dataFile, {settingsRow(QStringLiteral("设##")), {QStringLiteral("0001")}});
+        appendRecords(resultTable, {{QStringLiteral("1"), QStringLiteral("1")}});
+        openWindow();
+        box(5)->setText(QStringLiteral("2"));
+        box(5)->setFocus();
+        prompts_->reset();
+        prompts_->answerNext(1); // Cancel
+
+        window_->button(QStringLiteral("清空"))->click();
+
+        verifyShownOnce(QStringLiteral("请确认清空全部数据"), 0x21, QStringLiteral("询问"));
+        QCOMPARE(store::rowCountOf(dataFile), 2);
+        QCOMPARE(store::rowCountOf(resultTable), 1);
+        QCOMPARE(box(5)->text(), QStringLiteral("2"));
+        QVERIFY(box(5)->hasFocus());
+    }
+
+    void clearThenFirstTimeSettingsAgain() {
+        appendRecords(dataFile, {settingsRow(QStringLiteral("设##")),
+                                 {QStringLiteral("0001")},
+                                 {QStringLiteral("0002")}});
+        appendRecords(resultTable, {{QStringLiteral("1"), QStringLiteral("1")},
+                                    {QStringLiteral("2"), QStringLiteral("4")}});
+        openWindow();
+        window_->numberBox()->setText(QStringLiteral("12"));
+        box(8)->setText(QStringLiteral("1"));
+        box(8)->setFocus();
+        prompts_->reset();
+
+        window_->button(QStringLiteral("清空"))->click();
+
+        verifyShownOnce(QStringLiteral("请确认清空全部数据"), 0x21, QStringLiteral("询问"));
+        QCOMPARE(store::rowCountOf(dataFile), 0);
+        QCOMPARE(store::rowCountOf(resultTable), 0);
+        QVERIFY(!store::isOpen(resultTable));
+        QCOMPARE(window_->recordGrid()->model()->rowCount(), 0);
+        QVERIFY(window_->numberBox()->text().isEmpty());
+        QVERIFY(box(8)->text().isEmpty());
+        QVERIFY(window_->numberBox()->hasFocus());
+
+        // Without the settings row 加入 refuses.
+        window_->numberBox()->setText(QStringLiteral("5"));
+        prompts_->reset();
+        window_->button(QStringLiteral("加入"))->click();
+        verifyShownOnce(settingsMessage, 0x40, QStringLiteral("提示"));
+        QCOMPARE(store::rowCountOf(dataFile), 0);
+
+        // First-time settings into the empty file, then entry goes on.
+        appendRecords(dataFile, {settingsRow(QStringLiteral("设"))});
+        prompts_->reset();
+        window_->button(QStringLiteral("加入"))->click();
+        QVERIFY(prompts_->shown.empty());
+        QCOMPARE(store::rowCountOf(dataFile), 2);
+        QCOMPARE(recordsOf(dataFile).back()[0], QStringLiteral("5"));
+        QCOMPARE(window_->recordGrid()->model()->rowCount(), 2);
+
+        // Once more with the result table already empty: the data file is emptied all the same.
+        window_->button(QStringLiteral("清空"))->click();
+        QCOMPARE(store::rowCountOf(dataFile), 0);
+        QCOMPARE(store::rowCountOf(resultTable), 0);
+    }
+
+    // Undo and clear reach the data file (and the result table) by name only: when the data
+    // file cannot be opened they change no other file.
+    void undoAndClearTouchNoOtherFile() {
+        const QByteArray garbage = QByteArray("not a data file\n").repeated(300);
+        {
+            QFile f(folder_->file(QStringLiteral("pmrx003.edb")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(garbage);
+        }
+        appendRecords(resultTable, {{QStringLiteral("1"), QStringLiteral("1")}});
+        openWindow();
+        const QString schemes = QStringLiteral("jcfxfa1");
+        appendRecords(schemes, {{QStringLiteral("a")}, {QStringLiteral("b")}});
+        QCOMPARE(store::currentDatabase(), schemes);
+
+        window_->button(QStringLiteral("撤消"))->click();
+        QCOMPARE(store::rowCountOf(schemes), 2);
+
+        shell::useDatabase(schemes);
+        window_->button(QStringLiteral("清空"))->click();
+        QCOMPARE(store::rowCountOf(schemes), 2);
+        QCOMPARE(store::rowCountOf(resultTable), 0);
+
+        QFile f(folder_->file(QStringLiteral("pmrx003.edb")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), garbage);
+    }
+
+    // --- the number box -------------------------------------------------------------------
+
+    // Each character typed one at a time; "moves" holds, per character, whether F1 had the
+    // focus right after it.
+    void numberBoxMovesOnWhenComplete_data() {
+        QTest::addColumn<QString>("firstId"); // null: the file holds no record
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("moves");
+        QTest::newRow("four digits")
+            << QStringLiteral("设##") << QStringLiteral("0017") << QStringLiteral("0001");
+        QTest::newRow("two digits")
+            << QStringLiteral("设") << QStringLiteral("12") << QStringLiteral("01");
+        QTest::newRow("six digits")
+            << QStringLiteral("设####") << QStringLiteral("123456") << QStringLiteral("000001");
+        QTest::newRow("Chinese counts two")
+            << QStringLiteral("设") << QStringLiteral("王") << QStringLiteral("1");
+        QTest::newRow("Chinese then digits")
+            << QStringLiteral("设##") << QStringLiteral("王12") << QStringLiteral("001");
+        QTest::newRow("no settings row")
+            << QString() << QStringLiteral("123456") << QStringLiteral("000000");
+        QTest::newRow("first record not settings")
+            << QStringLiteral("0001") << QStringLiteral("1234") << QStringLiteral("0001");
+    }
+    void numberBoxMovesOnWhenComplete() {
+        QFETCH(QString, firstId);
+        QFETCH(QString, typed);
+        QFETCH(QString, moves);
+        if (!firstId.isNull())
+            appendRecords(dataFile, {settingsRow(firstId)});
+        openWindow();
+        QLineEdit* number = window_->numberBox();
+        QString got;
+        for (QChar c : typed) {
+            number->setFocus();
+            if (c.unicode() < 0x80)
+                QTest::keyClick(number, c.toLatin1());
+            else
+                commitText(number, QString(c));
+            got += box(1)->hasFocus() ? u'1' : u'0';
+            QVERIFY(!store::isOpen(dataFile));
+        }
+        QCOMPARE(number->text(), typed);
+        QCOMPARE(got, moves);
+    }
+
+    void numberBoxTakesAtMostSixBytes() {
+        appendRecords(dataFile, {settingsRow(QStringLiteral("设####"))});
+        openWindow();
+        QLineEdit* number = window_->numberBox();
+        number->setFocus();
+        QTest::keyClicks(number, QStringLiteral("1234567"));
+        QCOMPARE(number->text(), QStringLiteral("123456"));
+
+        struct Case {
+            const char* start;
+            const char* commit;
+            const char* after;
+        };
+        const Case cases[] = {
+            {"", "王王王", "王王王"}, {"王王王", "王", "王王王"}, {"", "王王王王", ""},
+            {"1234", "王", "1234王"}, {"12345", "王", "12345"},   {"王王", "1", "王王1"},
+        };
+        for (const Case& c : cases) {
+            number->setText(QString::fromUtf8(c.start));
+            number->end(false);
+            commitText(number, QString::fromUtf8(c.commit));
+            QCOMPARE(number->text(), QString::fromUtf8(c.after));
+        }
+        number->setText(QStringLiteral("王王王"));
+        number->end(false);
+        QTest::keyClick(number, '1');
+        QCOMPARE(number->text(), QStringLiteral("王王王"));
+        number->clear();
+        number->insert(QStringLiteral("1234567")); // a paste too long is refused whole
+        QVERIFY(number->text().isEmpty());
+    }
+
+    void numberBoxDeletionAndDownArrow() {
+        appendRecords(dataFile, {settingsRow(QStringLiteral("设##"))});
+        openWindow();
+        QLineEdit* number = window_->numberBox();
+        number->setText(QStringLiteral("00123")); // the operator came back and typed on
+        number->setFocus();
+        QVERIFY(number->hasFocus());
+        number->end(false);
+        QTest::keyClick(number, Qt::Key_Backspace);
+        QCOMPARE(number->text(), QStringLiteral("0012"));
+        QVERIFY(box(1)->hasFocus());
+
+        number->setFocus();
+        for (int i = 0; i < 4; ++i) // emptying never moves on
+            QTest::keyClick(number, Qt::Key_Backspace);
+        QVERIFY(number->text().isEmpty());
+        QVERIFY(number->hasFocus());
+
+        QTest::keyClick(number, '5');
+        QTest::keyClick(number, Qt::Key_Up);
+        QVERIFY(number->hasFocus());
+        QTest::keyClick(number, Qt::Key_Down);
+        QVERIFY(box(1)->hasFocus());
+        QCOMPARE(number->text(), QStringLiteral("5"));
+    }
+
+    // --- the warning timer ----------------------------------------------------------------
+
+    void timerHidesExactlyTheNineteenWarnings() {
+        openWindow();
+        const auto labels = window_->findChildren<QLabel*>();
+        for (QLabel* l : labels)
+            l->setVisible(true);
+        QSignalSpy ticks(window_->warningTimer(), &QTimer::timeout);
+        window_->warningTimer()->setInterval(5);
+        QTRY_VERIFY(ticks.count() >= 1);
+
+        std::set<QString> hidden;
+        for (QLabel* l : labels)
+            if (!l->isVisibleTo(window_.get()))
+                hidden.insert(l->objectName());
+        std::set<QString> expected;
+        for (int i = 11; i <= 30; ++i)
+            if (i != 20)
+                expected.insert(QStringLiteral("透明标签%1").arg(i));
+        QCOMPARE(hidden, expected);
+        std::set<QString> warnings;
+        for (const char* name : entry::warningLabelNames())
+            warnings.insert(QString::fromUtf8(name));
+        QCOMPARE(hidden, warnings);
+
+        // The hint label is never touched, hidden or shown; the timer keeps running.
+        hint()->setVisible(false);
+        const int seen = int(ticks.count());
+        QTRY_VERIFY(ticks.count() > seen);
+        QVERIFY(!hint()->isVisibleTo(window_.get()));
+        QVERIFY(window_->warningTimer()->isActive());
+    }
+
+    // --- 明细 -----------------------------------------------------------------------------
+
+    void detailButtonOpensTheRegisteredWindow() {
+        appendRecords(dataFile, {settingsRow(QStringLiteral("设##")), {QStringLiteral("0001")}});
+        openWindow();
+        box(3)->setText(QStringLiteral("2"));
+        QPushButton* detail = window_->button(QStringLiteral("明细"));
+        detail->click(); // no detail window yet: nothing happens
+        QVERIFY(prompts_->shown.empty());
+        QCOMPARE(box(3)->text(), QStringLiteral("2"));
+        QCOMPARE(store::rowCountOf(dataFile), 2);
+
+        int opened = 0;
+        entry::setDetailWindowOpener([&opened] { ++opened; });
+        detail->click();
+        QCOMPARE(opened, 1);
+        QCOMPARE(box(3)->text(), QStringLiteral("2"));
+    }
+
+private:
+    void openWindow() {
+        window_ = shell::createStartWindow();
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    }
+    QLineEdit* box(int q) const { return window_->answerBox(q); }
+    QLabel* hint() const { return window_->label(QStringLiteral("透明标签6")); }
+
+    void verifyShownOnce(const QString& text, int style, const QString& title) {
+        QCOMPARE(prompts_->shown.size(), size_t(1));
+        QCOMPARE(prompts_->shown[0].text, text);
+        QCOMPARE(prompts_->shown[0].style, style);
+        QCOMPARE(prompts_->shown[0].title, title);
+    }
+
+    // After an append: every box empty and white, the focus in 编号.
+    void verifyEntryAreaReady() {
+        QVERIFY(window_->numberBox()->text().isEmpty());
+        for (int q = 1; q <= 60; ++q) {
+            QVERIFY2(box(q)->text().isEmpty(), qPrintable(box(q)->objectName()));
+            QCOMPARE(shell::boxColor(box(q)), shell::white);
+        }
+        QVERIFY(window_->numberBox()->hasFocus());
+    }
+
+    std::unique_ptr<test::TestFolder> folder_;
+    std::unique_ptr<test::ScriptedPrompts> prompts_;
+    std::unique_ptr<shell::GlobalsScope> run_;
+    std::unique_ptr<entry::DataEntryWindow> window_;
+};
+
+TABULON_WINDOW_TEST_MAIN(EntryWindowTest)
+#include "EntryWindowTest.moc"
