@@ -15,6 +15,7 @@
 #include "store/RecordStore.h"
 #include "store/Text.h"
 
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTimer>
 
@@ -191,7 +192,8 @@ private:
             if (QTest::currentTestFailed())
                 return;
         }
-        checkAppend(where);
+        window_->numberBox()->setText(QString::number(rng.bounded(100, 1000)));
+        checkAppend(where, row.has_value());
     }
 
     void checkInvariants(const std::array<Allowed, 61>& allowed,
@@ -227,18 +229,28 @@ private:
         CHECK(prompts_->shown.empty(), (context() + ": a message box was shown"));
     }
 
-    // The record appended from the window holds the boxes' texts as they are shown.
-    void checkAppend(const QString& where) {
+    // 加入 appends a record that holds the boxes' texts as they are shown, then empties and
+    // whitens the boxes; without a settings row it refuses and appends nothing.
+    void checkAppend(const QString& where, bool hasSettings) {
         QStringList shown{window_->numberBox()->text()};
         for (int q = 1; q <= 60; ++q)
             shown << window_->answerBox(q)->text();
         shell::useDatabase(QStringLiteral("pmrx003"));
         const int before = store::recordCount();
-        QVERIFY(store::appendRecord(shown));
+        window_->button(QStringLiteral("加入"))->click();
+        shell::useDatabase(QStringLiteral("pmrx003"));
+        if (!hasSettings) {
+            QCOMPARE(store::recordCount(), before);
+            QCOMPARE(prompts_->shown.size(), size_t(1));
+            return;
+        }
+        QVERIFY2(prompts_->shown.empty(), qPrintable(where));
         QCOMPARE(store::recordCount(), before + 1);
         store::goToLastRecord();
         const store::Record stored = store::readRecord();
         QVERIFY2(QStringList(stored.begin(), stored.end()) == shown, qPrintable(where));
+        QCOMPARE(test::boxTexts(*window_), QString());
+        QCOMPARE(test::boxColours(*window_), QString());
     }
 
     std::unique_ptr<test::TestFolder> folder_;
