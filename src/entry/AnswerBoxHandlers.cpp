@@ -80,7 +80,7 @@ QWidget* widgetOf(DataEntryWindow& window, const FocusTarget& target) {
 
 // The specification of question q from the settings row; nothing when the file has no record.
 // Leaves the data file open and current.
-std::optional<QString> readSpecAfterCount(int q) {
+std::optional<QString> readSpecification(int q) {
     shell::useDatabase(dataFile);
     if (store::recordCount() < 1)
         return std::nullopt;
@@ -93,7 +93,7 @@ std::optional<QString> readSpecAfterCount(int q) {
 void onAnswerBoxFocus(DataEntryWindow& window, int q) {
     if (QLabel* hint = window.label(QStringLiteral("透明标签6")))
         hint->setVisible(false);
-    const std::optional<QString> spec = readSpecAfterCount(q);
+    const std::optional<QString> spec = readSpecification(q);
     if (!spec)
         return;
     const int length = focusSpecLength(q, *spec);
@@ -114,7 +114,7 @@ void onFieldLeaveReset(DataEntryWindow&, int) {
 void onAnswerBoxKey(DataEntryWindow& window, int q, int keyCode, int) {
     constexpr int beepGiven = 5555;
     shell::Globals& g = shell::globals();
-    const int length = specLength(readSpecAfterCount(q).value_or(QString()));
+    const int length = specLength(readSpecification(q).value_or(QString()));
 
     if (length > 2 && g.beepOnceFlag != beepGiven && g.soundPromptSetting == shell::soundOn) {
         shell::beep();

@@ -1,6 +1,6 @@
 #pragma once
 // The decisions behind the answer boxes, without widgets: which keys answer entry uses, where the
-// navigation keys and a full box send the focus, and the content check's pieces (the highest
+// navigation keys and a full box send the focus, and the rules of the content check (the highest
 // answer of a question, the stored and letter forms of the answer codes, the duplicate search).
 //
 // Lengths are GBK byte lengths (a Chinese character counts two); searches and replacements work

@@ -1,5 +1,5 @@
 // The answer boxes' decisions without a window: accepted keys, navigation, the content check's
-// pieces.
+// rules.
 
 #include "entry/AnswerCheck.h"
 
