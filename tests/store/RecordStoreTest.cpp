@@ -467,6 +467,36 @@ TEST(RecordStore, ForeignValuesReadAsText) {
     EXPECT_EQ(firstFields(), (QStringList{"42", "second", "third", "fourth"}));
 }
 
+TEST(RecordStore, SparseRowidsKeepRecordOrder) {
+    TestFolder folder;
+    const std::vector<std::vector<int>> layouts = {
+        {-5, 3, 7}, {2, 3, 4}, {10, 20, 30}, {-9, -8, -1}};
+    int k = 0;
+    for (const auto& rowids : layouts) {
+        SCOPED_TRACE(k);
+        const QString path = folder.file(QStringLiteral("sparse%1.db").arg(k++));
+        {
+            RawDb raw(path);
+            raw.exec("CREATE TABLE t(v TEXT);");
+            for (size_t i = 0; i < rowids.size(); ++i)
+                raw.exec("INSERT INTO t(rowid, v) VALUES(" + std::to_string(rowids[i]) + ", 'r" +
+                         std::to_string(i + 1) + "');");
+        }
+        openAndSelect(path);
+        EXPECT_EQ(firstFields(), (QStringList{"r1", "r2", "r3"}));
+        ASSERT_TRUE(insertRecordBefore(2, {"new"}));
+        EXPECT_EQ(readField(1), "new");
+        goToRecord(1);
+        ASSERT_TRUE(deleteRecord());
+        EXPECT_EQ(readField(1), "new");
+        goToLastRecord();
+        ASSERT_TRUE(appendRecord({"end"}));
+        EXPECT_EQ(firstFields(), (QStringList{"new", "r2", "r3", "end"}));
+        EXPECT_EQ(readRowsOf(path, 3, 2)[0][0], "r3");
+        closeDatabase(path);
+    }
+}
+
 TEST(RecordStore, CopyRecordsFromAppendsByPosition) {
     TestFolder folder;
     const QString chosen = folder.file("saved.db");
