@@ -1,6 +1,8 @@
 #include "shell/MenuHandlers.h"
 
 #include "entry/DataEntryWindow.h"
+#include "mode/StatModeWindow.h"
+#include "report/SummaryWindow.h"
 #include "setup/AnswerLimitsWindow.h"
 #include "shell/Globals.h"
 #include "shell/Handler.h"
@@ -41,8 +43,10 @@ void connectMenu(entry::DataEntryWindow& window) {
         QObject::connect(action, &QAction::triggered, &window,
                          [handler = std::move(handler)] { runHandler(handler); });
     };
+    bind("汇总计算", report::openSummaryWindow);
     bind("退出", [&window] { exitProgram(window); });
     bind("设各题答案数和最多可选数", setup::openAnswerLimitsWindow);
+    bind("设统计方式", mode::openStatModeWindow);
     bind("开启", setSoundOn);
     bind("关闭", setSoundOff);
     bind("操作说明", showHelpBox);

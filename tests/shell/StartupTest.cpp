@@ -108,6 +108,10 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::newRow("settings") << QStringLiteral("设各题答案数和最多可选数")
                                   << QStringLiteral("Tabulon2.4 -- 设置各题答案数和最多可选数");
+        QTest::newRow("mode") << QStringLiteral("设统计方式")
+                              << QStringLiteral("Tabulon2.4 -- 设定统计方式");
+        QTest::newRow("summary") << QStringLiteral("汇总计算")
+                                 << QStringLiteral("Tabulon2.4 -- 汇总计算");
     }
 
     void menuOpensItsWindowAsModalDialog() {

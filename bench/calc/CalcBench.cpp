@@ -1,0 +1,208 @@
+// The summary calculation beside a bare SQLite scan of the same data file.
+// Usage: bench_calc [records...] (default 100000 1000000); run with QT_QPA_PLATFORM=offscreen
+// or under a display. Each data file is built in a temporary folder first (not timed). For each
+// file, three rounds alternate: a bare scan reading every field of every record through the
+// SQLite C API, the calculation alone (calc::calculateSummary, every question in the second
+// mode so the full result table is written) and a click of 计算 on a shown SummaryWindow
+// (calculation, progress board, grid re-bound, closing message answered at once). The best of
+// the three rounds is printed, with the peak resident memory each step added.
+
+#include "calc/SummaryCalculation.h"
+#include "report/SummaryWindow.h"
+#include "shell/Globals.h"
+#include "shell/Prompts.h"
+#include "shell/Ui.h"
+#include "store/RecordStore.h"
+#include "store/RecordTableModel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace tabulon;
+
+namespace {
+
+// Resident memory: current and peak in KiB; resetPeak() starts a new peak where supported.
+long statusKiB(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string k = key;
+    while (std::getline(in, line))
+        if (line.compare(0, k.size(), k) == 0)
+            return std::atol(line.c_str() + k.size());
+    return 0;
+}
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+class SilentPrompts : public shell::Prompts {
+public:
+    int messageBox(const QString&, int, const QString&) override {
+        ++boxes;
+        return 0;
+    }
+    void beep() override {}
+    int boxes = 0;
+};
+
+// The settings row and `records` questionnaires: each question 0 … 4 codes, now and then a
+// non-code or a Chinese character, in one transaction.
+void buildDataFile(const QString& folder, int records) {
+    store::setWorkingFolder(folder);
+    store::openDatabase("pmrx003");
+    store::selectDatabase("pmrx003");
+    QStringList settings{QStringLiteral("设##")};
+    for (int q = 1; q <= 60; ++q)
+        settings << QStringLiteral("O###");
+    store::appendRecord(settings);
+    store::closeAllDatabases();
+    store::releaseConnections();
+
+    sqlite3* db = nullptr;
+    sqlite3_open((folder + "/pmrx003.edb").toUtf8().constData(), &db);
+    sqlite3_exec(db, "PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
+    std::string sql = "INSERT INTO records VALUES (?";
+    for (int i = 0; i < 60; ++i)
+        sql += ",?";
+    sql += ")";
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    QRandomGenerator rng(11);
+    const char codes[] = "123456789UVWXYZ";
+    for (int r = 0; r < records; ++r) {
+        const std::string number = std::to_string(10000 + r);
+        sqlite3_bind_text(st, 1, number.c_str(), -1, SQLITE_TRANSIENT);
+        for (int q = 0; q < 60; ++q) {
+            std::string answer;
+            const int n = int(rng.bounded(5));
+            for (int k = 0; k < n; ++k)
+                answer += codes[rng.bounded(15)];
+            const quint32 odd = rng.bounded(200);
+            if (odd == 0)
+                answer += "中";
+            else if (odd == 1)
+                answer += "0";
+            sqlite3_bind_text(st, q + 2, answer.c_str(), -1, SQLITE_TRANSIENT);
+        }
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// Reads every field of every record; returns the bytes read so nothing is optimised away.
+long long bareScan(const QString& folder) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((folder + "/pmrx003.edb").toUtf8().constData(), &db, SQLITE_OPEN_READONLY,
+                    nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM records", -1, &st, nullptr);
+    long long bytes = 0;
+    const int columns = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < columns; ++c) {
+            const unsigned char* text = sqlite3_column_text(st, c);
+            const int n = sqlite3_column_bytes(st, c);
+            bytes += n + (text && n ? text[0] : 0);
+        }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return bytes;
+}
+
+struct Timing {
+    double bestMs = 1e300;
+    long peakGrowthKiB = 0;
+};
+
+void measure(Timing& t, const std::function<void()>& step) {
+    resetPeak();
+    const long before = statusKiB("VmRSS:");
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    t.bestMs = std::min(t.bestMs, ms);
+    t.peakGrowthKiB = std::max(t.peakGrowthKiB, statusKiB("VmHWM:") - before);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty())
+        sizes = {100000, 1000000};
+
+    QApplication app(argc, argv);
+    shell::registerFontSubstitutions();
+    shell::GlobalsScope run;
+    SilentPrompts prompts;
+    shell::setPrompts(&prompts);
+    std::array<int, 60> flags;
+    flags.fill(shell::orderModeMark);
+    for (int q = 1; q <= 60; ++q)
+        (*shell::globals().orderModeFlags)[q] = shell::orderModeMark;
+
+    for (int records : sizes) {
+        QTemporaryDir dir;
+        QElapsedTimer build;
+        build.start();
+        buildDataFile(dir.path(), records);
+        std::printf("data file: %d questionnaires, %.1f MiB, built in %.1f s\n", records,
+                    double(QFile(dir.path() + "/pmrx003.edb").size()) / 1048576.0,
+                    double(build.elapsed()) / 1000.0);
+        store::setWorkingFolder(dir.path());
+
+        Timing bare, calcOnly, click;
+        long long bytes = 0;
+        int resultRows = 0;
+        report::SummaryWindow window;
+        window.show();
+        QApplication::processEvents();
+        for (int round = 0; round < 3; ++round) {
+            measure(bare, [&] { bytes = bareScan(dir.path()); });
+            measure(calcOnly, [&] {
+                calc::calculateSummary(flags, [](const QString&) {});
+                store::closeAllDatabases();
+            });
+            measure(click, [&] {
+                window.button(QStringLiteral("计算"))->click();
+                store::closeAllDatabases();
+            });
+            resultRows = window.resultProvider()->rowCount();
+        }
+        std::printf("  bare SQLite scan, every field:  %8.1f ms  (%lld bytes read), peak RSS +%.1f "
+                    "MiB\n",
+                    bare.bestMs, bytes, double(bare.peakGrowthKiB) / 1024.0);
+        std::printf("  calculation alone:              %8.1f ms  ratio %.2f, peak RSS +%.1f MiB\n",
+                    calcOnly.bestMs, calcOnly.bestMs / bare.bestMs,
+                    double(calcOnly.peakGrowthKiB) / 1024.0);
+        std::printf("  click of 计算 (window, board):  %8.1f ms  ratio %.2f, peak RSS +%.1f MiB, "
+                    "%d result rows, %lld board lines\n",
+                    click.bestMs, click.bestMs / bare.bestMs, double(click.peakGrowthKiB) / 1024.0,
+                    resultRows, static_cast<long long>(window.progressBoard()->history().size()));
+        window.progressBoard()->clearHistory();
+    }
+    std::printf("message boxes answered: %d\n", prompts.boxes);
+    shell::setPrompts(nullptr);
+    return 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Answer codes as the counting reads them: one byte of a field's GBK form, "1" … "9" for answers
+// 1 to 9 and "U" … "Z" for answers 10 to 15. Positions are byte positions 1 … 15.
+
+#include <QString>
+
+#include <array>
+#include <string_view>
+
+namespace tabulon::calc {
+
+inline constexpr int questionCount = 60;
+inline constexpr int positionCount = 15;
+inline constexpr int codeCount = 15;
+
+// 1 … 15 for a code byte, 0 for every other byte (lower case, "0", "A" … "I", "#", high bytes).
+constexpr int codeIndexOfByte(unsigned char byte) {
+    if (byte >= '1' && byte <= '9')
+        return byte - '0';
+    if (byte >= 'U' && byte <= 'Z')
+        return byte - 'U' + 10;
+    return 0;
+}
+
+// The code of index k (1 … 15) as its byte and as text.
+char codeByte(int k);
+QString codeText(int k);
+
+// The first bytes (at most 15) of a stored field's GBK form. `stored` is the field as the
+// store keeps it (UTF-8); a pure-ASCII prefix is its own GBK form, anything else goes through
+// the GBK encoder.
+struct LeadingBytes {
+    std::array<char, positionCount> bytes{};
+    int size = 0;
+    std::string_view view() const { return {bytes.data(), std::size_t(size)}; }
+};
+LeadingBytes leadingGbkBytes(std::string_view stored);
+
+} // namespace tabulon::calc

@@ -1,0 +1,216 @@
+#include "calc/SummaryCalculation.h"
+
+#include "calc/ProgressSchedule.h"
+#include "shell/Globals.h"
+#include "store/RecordStore.h"
+#include "store/Text.h"
+
+namespace tabulon::calc {
+
+namespace {
+
+QStringList countTexts(const QString& label, const std::array<std::int64_t, codeCount>& counts) {
+    QStringList values{label};
+    for (std::int64_t c : counts)
+        values << store::numberToText(static_cast<long long>(c));
+    return values;
+}
+
+// A record is written only when its 15 counts do not add up to 0.
+bool anyCounted(const std::array<std::int64_t, codeCount>& counts) {
+    for (std::int64_t c : counts)
+        if (c != 0)
+            return true;
+    return false;
+}
+
+std::array<std::int64_t, codeCount> questionTotals(const PositionCounter& counts, int q) {
+    std::array<std::int64_t, codeCount> t{};
+    for (int k = 1; k <= codeCount; ++k)
+        t[std::size_t(k - 1)] = counts.total(q, k);
+    return t;
+}
+
+std::array<std::int64_t, codeCount> positionCounts(const PositionCounter& counts, int q, int p) {
+    std::array<std::int64_t, codeCount> c{};
+    for (int k = 1; k <= codeCount; ++k)
+        c[std::size_t(k - 1)] = counts.count(q, p, k);
+    return c;
+}
+
+bool inOrderMode(const std::array<int, questionCount>& flags, int q) {
+    return flags[std::size_t(q - 1)] == shell::orderModeMark;
+}
+
+bool anyInOrderMode(const std::array<int, questionCount>& flags) {
+    for (int q = 1; q <= questionCount; ++q)
+        if (inOrderMode(flags, q))
+            return true;
+    return false;
+}
+
+QStringList separatorRecord() {
+    QStringList values{QStringLiteral("其中")};
+    for (int i = 0; i < 9; ++i)
+        values << QStringLiteral(".");
+    return values;
+}
+
+// Positions of "n1" … "n60" in the data file's records, 0 for a missing field.
+std::array<int, questionCount> answerFieldPositions() {
+    const QStringList names = store::fieldNamesOf(dataFileName);
+    std::array<int, questionCount> at{};
+    for (int q = 1; q <= questionCount; ++q)
+        at[std::size_t(q - 1)] = int(names.indexOf(QStringLiteral("n%1").arg(q))) + 1;
+    return at;
+}
+
+// Writes of the progress board, and of the result table through its own handle.
+class Run {
+public:
+    explicit Run(const ProgressSink& progress) : progress_(progress) {}
+
+    void write(const QString& line) {
+        if (progress_)
+            progress_(line);
+    }
+    void write(const QStringList& lines) {
+        for (const QString& l : lines)
+            write(l);
+    }
+
+    // Pass one's board writes for position index i (0 … 899).
+    void passOnePosition(int i) {
+        write(passOneWrites(i / positionCount + 1, i % positionCount + 1));
+    }
+
+    bool selectResultTable() {
+        store::selectDatabase(resultTableName);
+        return store::currentDatabase() == resultTableName;
+    }
+    bool append(const QStringList& values) {
+        return selectResultTable() && store::appendRecord(values);
+    }
+    // Rolls the result table back and closes it; nothing of it has changed.
+    void abandon() {
+        if (selectResultTable())
+            store::rollbackTransaction();
+        store::closeDatabase(resultTableName);
+    }
+
+private:
+    const ProgressSink& progress_;
+};
+
+} // namespace
+
+std::vector<ResultRecord> resultRecords(const PositionCounter& counts,
+                                        const std::array<int, questionCount>& flags) {
+    std::vector<ResultRecord> records;
+    for (int q = 1; q <= questionCount; ++q) {
+        const auto totals = questionTotals(counts, q);
+        if (anyCounted(totals))
+            records.push_back({q, 0, countTexts(QString::number(q), totals)});
+    }
+    if (!anyInOrderMode(flags))
+        return records;
+    records.push_back({0, 0, separatorRecord()});
+    for (int q = 1; q <= questionCount; ++q) {
+        if (!inOrderMode(flags, q))
+            continue;
+        for (int p = 1; p <= positionCount; ++p) {
+            const auto c = positionCounts(counts, q, p);
+            if (anyCounted(c))
+                records.push_back({q, p, countTexts(QStringLiteral("%1-%2").arg(q).arg(p), c)});
+        }
+    }
+    return records;
+}
+
+void openForCalculation(const QString& name) {
+    if (!store::openDatabase(name))
+        store::createDatabase(name);
+    store::selectDatabase(name);
+}
+
+SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
+                                const ProgressSink& progress) {
+    SummaryOutcome outcome;
+    Run run(progress);
+    const QStringList head = headLines();
+    run.write(head.mid(0, 2));
+
+    // The result table is emptied inside its own transaction, so a failure leaves it whole.
+    openForCalculation(resultTableName);
+    if (!run.selectResultTable() || !store::beginTransaction()) {
+        store::closeDatabase(resultTableName);
+        return outcome;
+    }
+    if (!store::removeAllRecords()) {
+        run.abandon();
+        return outcome;
+    }
+
+    openForCalculation(dataFileName);
+    const bool haveData = store::currentDatabase() == dataFileName;
+    const int records = haveData ? store::recordCount() : 0;
+    outcome.questionnaireCount = records - 1;
+    run.write(head.at(2));
+
+    // One scan; pass one's progress advances with it, position by position.
+    constexpr int passOneSteps = questionCount * positionCount;
+    PositionCounter counts;
+    int shown = 0;
+    if (haveData && records > 0) {
+        const std::array<int, questionCount> fieldOf = answerFieldPositions();
+        long long seen = 0;
+        long long nextStep = (records + passOneSteps - 1) / passOneSteps; // records for step 1
+        store::forEachRecord([&](const store::RecordView& record) {
+            counts.addRecord(record, fieldOf);
+            if (++seen < nextStep)
+                return;
+            while (shown < passOneSteps && seen * passOneSteps >= (shown + 1LL) * records)
+                run.passOnePosition(shown++);
+            nextStep = ((shown + 1LL) * records + passOneSteps - 1) / passOneSteps;
+        });
+    }
+    while (shown < passOneSteps)
+        run.passOnePosition(shown++);
+
+    const auto last = questionTotals(counts, questionCount);
+    for (int k = 0; k < codeCount; ++k)
+        outcome.lastTotals[std::size_t(k)] = int(last[std::size_t(k)]);
+
+    // Pass one's records and the separator, then pass two's records with the progress groups
+    // that follow each of its positions.
+    const std::vector<ResultRecord> table = resultRecords(counts, flags);
+    auto next = table.begin();
+    while (next != table.end() && next->position == 0)
+        if (!run.append((next++)->values)) {
+            run.abandon();
+            return outcome;
+        }
+    for (int q = 1; q <= questionCount; ++q) {
+        if (!inOrderMode(flags, q))
+            continue;
+        for (int p = 1; p <= positionCount; ++p) {
+            if (next != table.end() && next->question == q && next->position == p &&
+                !run.append((next++)->values)) {
+                run.abandon();
+                return outcome;
+            }
+            run.write(passTwoLines(passTwoWrite(q, p)));
+        }
+    }
+
+    if (!run.selectResultTable() || !store::commitTransaction()) {
+        run.abandon();
+        return outcome;
+    }
+    outcome.written = true;
+    run.write(finishedText());
+    store::closeDatabase(resultTableName);
+    return outcome;
+}
+
+} // namespace tabulon::calc

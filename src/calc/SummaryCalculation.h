@@ -1,0 +1,57 @@
+#pragma once
+// The summary calculation: counts the questionnaire data file "pmrx003" and rebuilds the result
+// table "pmrx003b" from the counts, writing its progress texts as it goes.
+//
+// The data file is read once, record by record, into a PositionCounter; both passes take their
+// records from it. The result table is emptied and refilled in one transaction on its own
+// handle: when it cannot be opened, emptied, written or committed, nothing of it changes. The
+// data file is only ever read.
+
+#include "calc/AnswerCodes.h"
+#include "calc/PositionCounter.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace tabulon::calc {
+
+inline const QString dataFileName = QStringLiteral("pmrx003");
+inline const QString resultTableName = QStringLiteral("pmrx003b");
+
+// Receives every line written on the progress board, in order.
+using ProgressSink = std::function<void(const QString& line)>;
+
+// One record of the result table: a question record (position 0), the separator (question 0)
+// or a position record "q-p".
+struct ResultRecord {
+    int question = 0;
+    int position = 0;
+    QStringList values;
+};
+
+// The records of the result table for these counts, in table order: one per question with any
+// counted code, then, when any flag is orderModeMark (1111), the separator "其中" and one per
+// such question and position with any counted code. flags[q - 1] is question q's mode.
+std::vector<ResultRecord> resultRecords(const PositionCounter& counts,
+                                        const std::array<int, questionCount>& flags);
+
+struct SummaryOutcome {
+    bool written = false;                    // the result table holds this calculation's records
+    int questionnaireCount = -1;             // records of the data file minus the settings row
+    std::array<int, codeCount> lastTotals{}; // question 60's totals, as pass one leaves them
+};
+
+// Open a database by name, once more by creating it when the open fails, and select it.
+void openForCalculation(const QString& name);
+
+// The whole calculation up to and including "完成计算..." on the board; "pmrx003b" is closed
+// afterwards and "pmrx003" stays open. On a failure of the result table it stops writing
+// progress, rolls the table back and returns written = false.
+SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
+                                const ProgressSink& progress);
+
+} // namespace tabulon::calc

@@ -1,0 +1,43 @@
+#pragma once
+// StatModeWindow: the statistics mode window. A ticked box xq puts question q in the second
+// statistics mode (sums by order of choice) as well; the ticks reach the global orderModeFlags
+// only through 确定设置, and live for the rest of the run.
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QPushButton;
+
+namespace tabulon::mode {
+
+inline constexpr int questionCount = 60;
+
+class StatModeWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit StatModeWindow(QWidget* parent = nullptr);
+
+    QCheckBox* box(int question) const { return boxes_[std::size_t(question - 1)]; } // xq
+    QPushButton* saveButton() const { return save_; }   // 按钮1 确定设置
+    QPushButton* clearButton() const { return clear_; } // 按钮2 取消
+    QPushButton* exitButton() const { return exit_; }   // 按钮3 退出
+
+    // The handlers of the window's events.
+    void loadStatModeChecks();
+    void saveStatMode();
+    void clearStatModeChecks();
+    void closeStatModeWindow();
+
+private:
+    std::array<QCheckBox*, questionCount> boxes_{};
+    QPushButton* save_ = nullptr;
+    QPushButton* clear_ = nullptr;
+    QPushButton* exit_ = nullptr;
+};
+
+// Loads StatModeWindow as a modal dialog without an owner; returns when it is closed.
+void openStatModeWindow();
+
+} // namespace tabulon::mode

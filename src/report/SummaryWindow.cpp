@@ -1,0 +1,227 @@
+#include "report/SummaryWindow.h"
+
+#include "calc/SummaryCalculation.h"
+#include "shell/Database.h"
+#include "shell/Globals.h"
+#include "shell/Handler.h"
+#include "shell/Prompts.h"
+#include "shell/Ui.h"
+#include "store/RecordStore.h"
+#include "store/RecordTableModel.h"
+#include "store/Text.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+namespace tabulon::report {
+
+using shell::FontSpec;
+
+namespace {
+
+const FontSpec song12{QStringLiteral("宋体"), 12};
+const FontSpec song14{QStringLiteral("宋体"), 14};
+const FontSpec song16{QStringLiteral("宋体"), 16};
+const FontSpec round16{QStringLiteral("幼圆"), 16};
+
+const QString printTableName = QStringLiteral("pmrx003dy");
+
+shell::DrawingBoard* makeBoard(QWidget* parent, const QString& name, int left, int top, int width,
+                               int height, const FontSpec* font = nullptr) {
+    auto* board = new shell::DrawingBoard(parent);
+    shell::place(board, name, left, top, width, height);
+    if (font)
+        board->setFont(shell::uiFont(*font));
+    return board;
+}
+
+void makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top,
+               int width, int height, const FontSpec* font = nullptr) {
+    auto* label = new QLabel(text, parent);
+    shell::place(label, name, left, top, width, height);
+    if (font)
+        label->setFont(shell::uiFont(*font));
+}
+
+QTableView* makeGrid(QWidget* parent, const QString& name, store::RecordTableModel* model, int left,
+                     int top, int width, int height) {
+    auto* grid = new QTableView(parent);
+    shell::place(grid, name, left, top, width, height);
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    grid->horizontalHeader()->setDefaultSectionSize(44);
+    return grid;
+}
+
+std::array<int, calc::questionCount> orderModeFlags() {
+    std::array<int, calc::questionCount> flags{};
+    if (const auto& g = shell::globals().orderModeFlags)
+        for (int q = 1; q <= calc::questionCount; ++q)
+            flags[std::size_t(q - 1)] = (*g)[q];
+    return flags;
+}
+
+} // namespace
+
+QString shareText(double count, int questionnaires) {
+    if (questionnaires <= 0)
+        return QStringLiteral("0");
+    return store::numberToText(store::roundDecimals(count / double(questionnaires) * 100.0, 2));
+}
+
+SummaryWindow::SummaryWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("SummaryWindow"));
+    setWindowTitle(QStringLiteral("Tabulon2.4 -- 汇总计算"));
+    setGeometry(50, 50, 800, 560);
+    setFixedSize(800, 560);
+
+    shell::transparentLabel(this, QStringLiteral("透明标签1"), QStringLiteral("统计汇总结果报表："),
+                            16, 7, 128, 16);
+    resultProvider_ = new store::RecordTableModel(this);
+    resultProvider_->setObjectName(QStringLiteral("数据库提供者1"));
+    resultGrid_ = makeGrid(this, QStringLiteral("表格1"), resultProvider_, 13, 27, 766, 472);
+    resultGrid_->setAccessibleName(QStringLiteral("统计汇总结果报表"));
+
+    makeLabel(this, QStringLiteral("标签34"), QStringLiteral("共有问卷："), 80, 501, 64, 24);
+    countBoard_ = makeBoard(this, QStringLiteral("画板3"), 150, 504, 64, 18, &song16);
+    countBoard_->setAccessibleName(QStringLiteral("共有问卷"));
+    shell::transparentLabel(this, QStringLiteral("透明标签2"), QStringLiteral("计算状况："), 239,
+                            506, 56, 16);
+    progressBoard_ = makeBoard(this, QStringLiteral("画板5"), 302, 505, 90, 16);
+    progressBoard_->setAccessibleName(QStringLiteral("计算状况"));
+    // The "%" labels are 8 px wide by definition; the installed round face needs a few more.
+    makeLabel(this, QStringLiteral("标签1"), QStringLiteral("%"), 397, 505, 14, 16, &round16);
+    shareBoard_ = makeBoard(this, QStringLiteral("画板4"), 511, 504, 46, 18, &song14);
+    shareBoard_->setAccessibleName(QStringLiteral("占比"));
+    makeLabel(this, QStringLiteral("标签36"), QStringLiteral("%"), 565, 504, 14, 16, &round16);
+
+    struct ButtonSpec {
+        const char* name;
+        const char* caption;
+        int left, top;
+        void (SummaryWindow::*handler)();
+    };
+    const ButtonSpec buttons[] = {
+        {"计算", "计算", 430, 503, &SummaryWindow::runSummaryCalculation},
+        {"占比1", "占比", 470, 503, &SummaryWindow::showCellShare},
+        {"打印", "打印", 627, 502, nullptr}, // printing is not part of this window yet
+        {"打印1", "返回", 669, 502, &SummaryWindow::closeSummaryWindow},
+    };
+    for (const ButtonSpec& s : buttons) {
+        auto* b = new QPushButton(QString::fromUtf8(s.caption), this);
+        shell::place(b, QString::fromUtf8(s.name), s.left, s.top, 32, 20);
+        b->setFont(shell::uiFont(song12));
+        b->setAutoDefault(false);
+        if (s.handler)
+            connect(b, &QPushButton::clicked, this, [this, h = s.handler] { route(h); });
+    }
+    connect(progressBoard_, &shell::DrawingBoard::pressed, this,
+            [this] { route(&SummaryWindow::resetProgressCanvas); });
+
+    printProvider_ = new store::RecordTableModel(this);
+    printProvider_->setObjectName(QStringLiteral("数据库提供者3"));
+    printGrid_ = makeGrid(this, QStringLiteral("表格3"), printProvider_, 664, 0, 72, 32);
+    printGrid_->hide();
+
+    // The form binds both grids to their tables.
+    resultProvider_->setDatabaseName(calc::resultTableName);
+    printProvider_->setDatabaseName(printTableName);
+
+    route(&SummaryWindow::openSummaryDatabase);
+}
+
+QPushButton* SummaryWindow::button(const QString& name) const {
+    return findChild<QPushButton*>(name);
+}
+
+void SummaryWindow::route(void (SummaryWindow::*handler)()) {
+    if (calculating_)
+        return;
+    shell::runHandler([this, handler] { (this->*handler)(); });
+}
+
+void SummaryWindow::openSummaryDatabase() {
+    shell::useDatabase(calc::dataFileName);
+    shell::globals().summaryRecordCount = store::recordCount() - 1;
+    store::closeDatabase(calc::dataFileName);
+}
+
+void SummaryWindow::runSummaryCalculation() {
+    calculating_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{calculating_};
+
+    // Each line is drawn at once: the event loop gets no turn until the calculation is over.
+    shell::DrawingBoard* board = progressBoard_;
+    const calc::SummaryOutcome outcome =
+        calc::calculateSummary(orderModeFlags(), [board](const QString& line) {
+            board->writeLine(line);
+            board->repaint();
+        });
+    if (const auto& totals = shell::globals().answerTotals)
+        for (int k = 1; k <= calc::codeCount; ++k)
+            (*totals)[k] = outcome.lastTotals[std::size_t(k - 1)];
+
+    if (!outcome.written) {
+        shell::messageBox(
+            QStringLiteral("    汇总计算未能完成，结果表无法写入，请检查数据文件后重试。"), 0x10,
+            QStringLiteral("错误"));
+        return;
+    }
+    resultProvider_->setDatabaseName(calc::resultTableName);
+    countBoard_->writeLine(QString::number(outcome.questionnaireCount));
+    const int row = outcome.questionnaireCount;
+    if (row >= 1 && row <= resultProvider_->rowCount())
+        resultGrid_->setCurrentIndex(resultProvider_->index(row - 1, 0));
+    shell::messageBox(
+        QStringLiteral("    计算已完成，详情请查结果报表，选中一格后点击“占比”可得到该格"
+                       "数值所占的百分比。"),
+        0x40, QStringLiteral("信息"));
+}
+
+void SummaryWindow::showCellShare() {
+    shell::useDatabase(calc::resultTableName);
+    const QModelIndex current = resultGrid_->currentIndex();
+    const QString text = current.isValid()
+                             ? resultProvider_->cellText(current.row() + 1, current.column() + 1)
+                             : QString();
+    const int questionnaires = shell::globals().summaryRecordCount;
+    countBoard_->writeLine(QString::number(questionnaires));
+    shareBoard_->writeLine(shareText(store::textToNumber(text), questionnaires));
+    store::closeDatabase(calc::resultTableName);
+}
+
+void SummaryWindow::closeSummaryWindow() {
+    close();
+}
+
+void SummaryWindow::resetProgressCanvas() {
+    progressBoard_->writeLine(QString());
+    progressBoard_->writeLine(QStringLiteral("---------"));
+}
+
+void SummaryWindow::closeEvent(QCloseEvent* event) {
+    if (calculating_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void SummaryWindow::reject() {
+    if (!calculating_)
+        QDialog::reject();
+}
+
+void openSummaryWindow() {
+    SummaryWindow window;
+    window.exec();
+}
+
+} // namespace tabulon::report

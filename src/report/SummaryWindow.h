@@ -1,0 +1,69 @@
+#pragma once
+// SummaryWindow: runs the summary calculation, shows the result table in 表格1 and the share of
+// a selected count. The counting itself is calc::calculateSummary; this window only routes its
+// controls' events. While a calculation runs no other handler of the window acts, and the
+// window cannot be closed.
+
+#include <QDialog>
+
+class QPushButton;
+class QTableView;
+
+namespace tabulon::shell {
+class DrawingBoard;
+}
+namespace tabulon::store {
+class RecordTableModel;
+}
+
+namespace tabulon::report {
+
+class SummaryWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit SummaryWindow(QWidget* parent = nullptr);
+
+    QTableView* resultGrid() const { return resultGrid_; }                      // 表格1
+    store::RecordTableModel* resultProvider() const { return resultProvider_; } // 数据库提供者1
+    QTableView* printGrid() const { return printGrid_; }                        // 表格3, hidden
+    store::RecordTableModel* printProvider() const { return printProvider_; } // 数据库提供者3
+    shell::DrawingBoard* countBoard() const { return countBoard_; }           // 画板3
+    shell::DrawingBoard* shareBoard() const { return shareBoard_; }           // 画板4
+    shell::DrawingBoard* progressBoard() const { return progressBoard_; }     // 画板5
+    QPushButton* button(const QString& name) const;
+
+    bool calculating() const { return calculating_; }
+
+    // The handlers of the window's events.
+    void openSummaryDatabase();
+    void runSummaryCalculation();
+    void showCellShare();
+    void closeSummaryWindow();
+    void resetProgressCanvas();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    // Runs a handler unless a calculation is under way.
+    void route(void (SummaryWindow::*handler)());
+
+    QTableView* resultGrid_ = nullptr;
+    store::RecordTableModel* resultProvider_ = nullptr;
+    QTableView* printGrid_ = nullptr;
+    store::RecordTableModel* printProvider_ = nullptr;
+    shell::DrawingBoard* countBoard_ = nullptr;
+    shell::DrawingBoard* shareBoard_ = nullptr;
+    shell::DrawingBoard* progressBoard_ = nullptr;
+    bool calculating_ = false;
+};
+
+// Loads SummaryWindow as a modal dialog without an owner; returns when it is closed.
+void openSummaryWindow();
+
+// The share of a count among the questionnaires, in per cent rounded to 2 places, as text;
+// "0" when there are no questionnaires to divide by.
+QString shareText(double count, int questionnaires);
+
+} // namespace tabulon::report
