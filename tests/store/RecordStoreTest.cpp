@@ -558,9 +558,9 @@ TEST(RecordStore, BulkChangesAreAllOrNothing) {
     EXPECT_FALSE(lastError().isEmpty());
     EXPECT_EQ(recordCount(), 2);
     EXPECT_EQ(firstFields(), (QStringList{"设", "0001"}));
-    for (int i = 0; i < 40; ++i)
-        appendRecord({QString(300, 'w')});
-    EXPECT_LT(recordCount(), 42); // some appends failed for the full disk, each cleanly
+    for (int i = 0; i < 100; ++i)
+        appendRecord({QString(1000, 'w')});
+    EXPECT_LT(recordCount(), 102); // some appends failed for the full disk, each cleanly
     const int afterFull = recordCount();
     RawDb check(path);
     EXPECT_EQ(check.value("SELECT count(*) FROM records"), afterFull);
