@@ -93,10 +93,11 @@ SummaryWindow::SummaryWindow(QWidget* parent) : QDialog(parent) {
                             506, 56, 16);
     progressBoard_ = makeBoard(this, QStringLiteral("画板5"), 302, 505, 90, 16);
     progressBoard_->setAccessibleName(QStringLiteral("计算状况"));
-    makeLabel(this, QStringLiteral("标签1"), QStringLiteral("%"), 397, 505, 8, 16, &round16);
+    // The "%" labels are 8 px wide by definition; the installed round face needs a few more.
+    makeLabel(this, QStringLiteral("标签1"), QStringLiteral("%"), 397, 505, 14, 16, &round16);
     shareBoard_ = makeBoard(this, QStringLiteral("画板4"), 511, 504, 46, 18, &song14);
     shareBoard_->setAccessibleName(QStringLiteral("占比"));
-    makeLabel(this, QStringLiteral("标签36"), QStringLiteral("%"), 565, 504, 8, 16, &round16);
+    makeLabel(this, QStringLiteral("标签36"), QStringLiteral("%"), 565, 504, 14, 16, &round16);
 
     struct ButtonSpec {
         const char* name;

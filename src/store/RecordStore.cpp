@@ -326,6 +326,7 @@ struct OpenDatabase {
 };
 
 std::map<QString, std::unique_ptr<Connection>> g_pool; // by file path
+QHash<QString, QString> g_keyOf;                       // file path as named → pool key
 std::map<QString, OpenDatabase> g_open;                // by the name it was opened under
 QString g_current;
 std::map<QString, QString> g_failures;
@@ -403,37 +404,36 @@ QString failureOf(int rc) {
 
 // Opens the sqlite handle of a connection and learns its table. On failure the connection is
 // left closed and the reason returned; nothing in the file is written.
-QString connect(Connection& c, const QStringList* layout) {
-    c.close();
-    c.invalidate();
-    c.dataVersion = -1;
-    struct stat st {};
-    if (::stat(QFile::encodeName(c.path).constData(), &st) != 0)
-        return QStringLiteral("missing");
-    c.device = st.st_dev;
-    c.inode = st.st_ino;
-    if (sqlite3_open_v2(QFile::encodeName(c.path).constData(), &c.db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+// Opens the sqlite handle with the given flags and learns the file's table and record count
+// in one read transaction, which is left open on success. On failure the handle is closed, *rc
+// holds sqlite's code (0 for a readable file of the wrong shape) and the reason is returned.
+QString examine(Connection& c, const QStringList* layout, int flags, int* rc) {
+    *rc = SQLITE_OK;
+    if (sqlite3_open_v2(QFile::encodeName(c.path).constData(), &c.db, flags | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        *rc = c.db ? sqlite3_extended_errcode(c.db) : SQLITE_NOMEM;
         g_lastError = c.error();
         c.close();
         return QStringLiteral("unreadable");
     }
     sqlite3_extended_result_codes(c.db, 1);
     sqlite3_busy_timeout(c.db, g_busyTimeoutMs);
+    c.exec("BEGIN"); // one read transaction for all that is learnt; left open for the caller
 
     QStringList tables;
     {
         Statement s(c, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE "
                        "'sqlite\\_%' ESCAPE '\\'");
-        int rc = s ? s.step() : sqlite3_errcode(c.db);
-        while (rc == SQLITE_ROW) {
+        int step = s ? s.step() : sqlite3_extended_errcode(c.db);
+        while (step == SQLITE_ROW) {
             tables << textOf(sqlite3_column_text(s.get(), 0), sqlite3_column_bytes(s.get(), 0));
-            rc = s.step();
+            step = s.step();
         }
-        if (rc != SQLITE_DONE) {
+        if (step != SQLITE_DONE) {
+            *rc = sqlite3_extended_errcode(c.db);
             g_lastError = c.error();
             c.close();
-            return failureOf(rc);
+            return failureOf(*rc);
         }
     }
     QString table;
@@ -471,16 +471,70 @@ QString connect(Connection& c, const QStringList* layout) {
         c.close();
         return QStringLiteral("foreign");
     }
-    if (!sqlite3_db_readonly(c.db, "main")) {
-        c.exec("PRAGMA journal_mode=DELETE");
-        c.exec("PRAGMA synchronous=FULL");
-    }
     c.refresh();
     c.recordCount();
     if (c.count < 0) { // the table's pages cannot be read
-        const int rc = sqlite3_extended_errcode(c.db);
+        *rc = sqlite3_extended_errcode(c.db);
+        if (*rc == SQLITE_OK)
+            *rc = SQLITE_CORRUPT;
         c.close();
-        return failureOf(rc == SQLITE_OK ? SQLITE_CORRUPT : rc);
+        return failureOf(*rc);
+    }
+    return {};
+}
+
+// Connects to the file and learns its table. The file is first examined through a read-only
+// handle, so a file that is damaged or of another kind is never written to; only a file that
+// needs a writer to be read (a journal left by a crash to roll back) goes on to the read-write
+// open without a verdict.
+QString connect(Connection& c, const QStringList* layout) {
+    c.close();
+    c.invalidate();
+    c.dataVersion = -1;
+    struct stat st {};
+    if (::stat(QFile::encodeName(c.path).constData(), &st) != 0)
+        return QStringLiteral("missing");
+    c.device = st.st_dev;
+    c.inode = st.st_ino;
+    int rc = SQLITE_OK;
+    Connection probe(c.path);
+    QString why = examine(probe, layout, SQLITE_OPEN_READONLY, &rc);
+    const int primary = rc & 0xff;
+    if (!why.isEmpty() && primary != SQLITE_READONLY && primary != SQLITE_CANTOPEN)
+        return why;
+    if (why.isEmpty()) {
+        // The probe's read transaction is still open, so no commit can come between its count
+        // and the read-write handle's first read: what the probe learnt holds for it.
+        if (sqlite3_open_v2(QFile::encodeName(c.path).constData(), &c.db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            g_lastError = c.error();
+            c.close();
+            return QStringLiteral("unreadable");
+        }
+        sqlite3_extended_result_codes(c.db, 1);
+        sqlite3_busy_timeout(c.db, g_busyTimeoutMs);
+        c.exec("BEGIN");
+        if (!c.exec("SELECT 1 FROM sqlite_master LIMIT 1")) {
+            rc = sqlite3_extended_errcode(c.db);
+            g_lastError = c.error();
+            c.close();
+            return failureOf(rc);
+        }
+        c.refresh();
+        c.table = probe.table;
+        c.setFields(probe.fields);
+        c.count = probe.count;
+        c.dense = probe.dense;
+    } else {
+        why = examine(c, layout, SQLITE_OPEN_READWRITE, &rc);
+        if (!why.isEmpty())
+            return why;
+    }
+    c.exec("COMMIT");
+    probe.close();
+    if (!sqlite3_db_readonly(c.db, "main")) {
+        c.exec("PRAGMA journal_mode=DELETE");
+        c.exec("PRAGMA synchronous=FULL");
     }
     return {};
 }
@@ -489,7 +543,10 @@ QString connect(Connection& c, const QStringList* layout) {
 Connection* acquire(const QString& name, bool mayCreate, QString* failure) {
     const QString path = filePathOf(name);
     const QStringList* layout = isBareName(name) ? knownLayout(name) : nullptr;
-    const QString key = poolKey(path);
+    // The canonical key of a path is remembered: resolving it costs syscalls on every open, and
+    // the inode check below catches a path that now names another file.
+    auto known = g_keyOf.constFind(path);
+    const QString key = known != g_keyOf.constEnd() ? known.value() : poolKey(path);
     auto it = g_pool.find(key);
     if (it != g_pool.end() && it->second->db) {
         // A file replaced or removed behind the pool must not be served from the old inode.
@@ -508,6 +565,7 @@ Connection* acquire(const QString& name, bool mayCreate, QString* failure) {
         return nullptr;
     }
     const QString newKey = poolKey(path);
+    g_keyOf.insert(path, newKey);
     if (it == g_pool.end() || it->first != newKey)
         it = g_pool.try_emplace(newKey, std::make_unique<Connection>(path)).first;
     const QString why = connect(*it->second, layout);
@@ -587,7 +645,8 @@ template <typename Visit> bool scan(Connection& c, const QString& database, Visi
     Statement s(c, "SELECT " + c.rowid + ", * FROM " + c.table + " ORDER BY " + c.rowid);
     if (!s)
         return false;
-    RowView view(c, s.get(), 1, database);
+    const QString name = database; // the visitor may select another database meanwhile
+    RowView view(c, s.get(), 1, name);
     struct Restore {
         const RecordView* view = g_underTest;
         const Connection* connection = g_underTestConnection;
@@ -643,26 +702,34 @@ bool insertAt(Connection& c, long long rowid, const QStringList& values) {
     return true;
 }
 
-// Moves the rowids from `from` on by delta (+1 or -1) without ever colliding: through the
-// negative numbers.
+// Moves the rowids from `from` on by delta (+1 or -1). Closing up (-1) is one pass in rowid
+// order; when sqlite meets a collision it undoes the statement and the rows go the safe way:
+// first beyond the largest rowid, then back to their places.
 bool shiftRowids(Connection& c, long long from, int delta) {
-    Statement a(c, "UPDATE " + c.table + " SET " + c.rowid + " = -(" + c.rowid + " + ?) WHERE " +
-                       c.rowid + " >= ?");
-    if (!a)
-        return false;
-    a.bind(1, delta);
-    a.bind(2, from);
-    if (a.step() != SQLITE_DONE) {
+    const auto run = [&](const std::string& sql, long long a, long long b) {
+        Statement s(c, sql);
+        if (!s)
+            return false;
+        s.bind(1, a);
+        s.bind(2, b);
+        if (s.step() == SQLITE_DONE)
+            return true;
         g_lastError = c.error();
         return false;
+    };
+    const std::string update = "UPDATE " + c.table + " SET " + c.rowid + " = " + c.rowid +
+                               " + ?1 WHERE " + c.rowid + " >= ?2";
+    if (delta < 0 && run(update, delta, from))
+        return true;
+    long long max = 0;
+    {
+        Statement m(c, "SELECT max(" + c.rowid + ") FROM " + c.table);
+        if (!m || m.step() != SQLITE_ROW)
+            return false;
+        max = m.integer(0);
     }
-    Statement b(c, "UPDATE " + c.table + " SET " + c.rowid + " = -" + c.rowid + " WHERE " +
-                       c.rowid + " < 0");
-    if (!b || b.step() != SQLITE_DONE) {
-        g_lastError = c.error();
-        return false;
-    }
-    return true;
+    const long long away = max - from + 2;
+    return run(update, away, from) && run(update, delta - away, max + 1);
 }
 
 bool noDatabase() {
@@ -777,6 +844,7 @@ QString openFailure(const QString& name) {
 void releaseConnections() {
     closeAllDatabases();
     g_pool.clear();
+    g_keyOf.clear();
 }
 
 // --- records of the current database ----------------------------------------------------------
@@ -842,10 +910,17 @@ QString readFieldAt(OpenDatabase* d, int position) {
     return readColumn(s.get(), 0, g_current, c.fields[position - 1]);
 }
 
+// For a read of the current record by rowid the statement itself sees the file as it is; only
+// a connection that maps positions through its rowid list needs to notice other writers first.
+OpenDatabase* currentForRead() {
+    OpenDatabase* d = current();
+    return d && !d->connection->dense ? currentRefreshed() : d;
+}
+
 } // namespace
 
 QString readField(const QString& field) {
-    OpenDatabase* d = currentRefreshed();
+    OpenDatabase* d = currentForRead();
     if (!d)
         return {};
     const int i = d->connection->fieldIndex(field);
@@ -857,7 +932,7 @@ QString readField(const QString& field) {
 }
 
 QString readField(int position) {
-    OpenDatabase* d = currentRefreshed();
+    OpenDatabase* d = currentForRead();
     return d ? readFieldAt(d, position) : QString();
 }
 
@@ -1037,7 +1112,6 @@ int copyRecordsFrom(const QString& name) {
     Connection& source = *src->second.connection;
     source.refresh();
     const int before = target.recordCount();
-    const int total = source.recordCount();
     long long next = target.nextRowid();
     // Bounded by the source's last rowid now, so a copy of a file into itself ends.
     long long lastRowid = 0;
@@ -1094,7 +1168,6 @@ int copyRecordsFrom(const QString& name) {
     target.count = before + copied;
     target.rowids.clear();
     target.rowidsValid = false;
-    (void)total;
     return 1;
 }
 

@@ -65,19 +65,30 @@ QString workingFolder();
 QString filePathOf(const QString& name);
 
 // --- open, select, close ---------------------------------------------------------------------
-int openDatabase(const QString& name);    // nonzero on success; opening an open one succeeds
+// Nonzero on success. Opening an open one succeeds, keeps its records and makes its first
+// record current again.
+int openDatabase(const QString& name);
 void createDatabase(const QString& name); // after a failed open: creates only a missing known file
 void selectDatabase(const QString& name); // not open: leaves no current database
-void closeDatabase(const QString& name);
+void closeDatabase(const QString& name);  // rolls back a transaction left open on it
 void closeAllDatabases();
 bool isOpen(const QString& name);
 QString currentDatabase(); // empty when none
-// Why the last open of that name failed ("" when it did not): "damaged", "foreign", "locked"…
+// Why the last open of that name failed ("" when it did not): "missing", "damaged", "foreign"
+// (no single table, or the wrong fields for a known name), "locked", "unreadable".
 QString openFailure(const QString& name);
-// Forget every connection kept behind close, so a file can be replaced on disk.
+// Closes every open database and every connection kept behind close, so a file can be
+// replaced on disk.
 void releaseConnections();
 
 // --- records of the current database ----------------------------------------------------------
+// The current record: the first after open; an appended or inserted record becomes current;
+// after deleteRecord the record that moved into its place (none after deleting the last);
+// goToRecord outside 1 … recordCount(), skipRecords past either end and a findRecord without a
+// match leave no record current, and skipRecords without a current record does nothing.
+// A condition or visitor sees each record once, in record order; meanwhile readField and
+// currentRecordNumber give the record under test; the current record is left as it was.
+// Conditions must not change the database.
 int recordCount();
 int countMatching(const Condition& condition = {});
 void forEachRecord(const std::function<void(const RecordView&)>& visit);
@@ -94,7 +105,10 @@ bool insertRecordBefore(int recordNumber, const QStringList& values);
 bool deleteRecord();  // removes the current record; numbers close up at once
 bool purgeDeleted();  // nothing left to do: deletions are purged as they happen
 bool removeAllRecords();
-int copyRecordsFrom(const QString& name); // 1 on success
+// Appends every record of the open database `name`, field by field by position (fields
+// beyond the current database's are dropped, missing ones stay empty); 1 on success, 0 when
+// it is not open or a value is not a text (nothing is copied then).
+int copyRecordsFrom(const QString& name);
 
 void goToFirstRecord();
 void goToLastRecord();

@@ -2,7 +2,11 @@
 
 #include "TestFolder.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <csignal>
 #include <cstdio>
@@ -94,6 +98,38 @@ TEST(CrashSafety, EveryAcknowledgedAppendSurvivesSigkill) {
         next = questionnaires + 1;
         releaseConnections();
     }
+}
+
+// A writer that dies in the middle of a big transaction leaves a hot journal; the next open
+// rolls it back and the file holds what it held before.
+TEST(CrashSafety, AJournalLeftByADeadWriterIsRolledBack) {
+    TestFolder folder;
+    ASSERT_NE(openDatabase("pmrx003"), 0);
+    selectDatabase("pmrx003");
+    ASSERT_TRUE(appendRecord({"设"}));
+    ASSERT_TRUE(appendRecord({"0001"}));
+    releaseConnections();
+    const QString path = folder.file("pmrx003.edb");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        sqlite3_exec(db, "PRAGMA cache_size=1; BEGIN; DELETE FROM records;", nullptr, nullptr,
+                     nullptr);
+        for (int i = 0; i < 2000; ++i)
+            sqlite3_exec(db, "INSERT INTO records(\"编号\", n1) VALUES('x', hex(randomblob(300)))",
+                         nullptr, nullptr, nullptr);
+        ::_exit(0); // no commit, no rollback, no close
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(QFileInfo::exists(path + "-journal"));
+    ASSERT_NE(openDatabase("pmrx003"), 0) << openFailure("pmrx003").toStdString();
+    selectDatabase("pmrx003");
+    EXPECT_EQ(recordCount(), 2);
+    goToRecord(2);
+    EXPECT_EQ(readField(1), "0001");
+    EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
 }
 
 } // namespace

@@ -467,6 +467,36 @@ TEST(RecordStore, ForeignValuesReadAsText) {
     EXPECT_EQ(firstFields(), (QStringList{"42", "second", "third", "fourth"}));
 }
 
+TEST(RecordStore, SparseRowidsKeepRecordOrder) {
+    TestFolder folder;
+    const std::vector<std::vector<int>> layouts = {
+        {-5, 3, 7}, {2, 3, 4}, {10, 20, 30}, {-9, -8, -1}};
+    int k = 0;
+    for (const auto& rowids : layouts) {
+        SCOPED_TRACE(k);
+        const QString path = folder.file(QStringLiteral("sparse%1.db").arg(k++));
+        {
+            RawDb raw(path);
+            raw.exec("CREATE TABLE t(v TEXT);");
+            for (size_t i = 0; i < rowids.size(); ++i)
+                raw.exec("INSERT INTO t(rowid, v) VALUES(" + std::to_string(rowids[i]) + ", 'r" +
+                         std::to_string(i + 1) + "');");
+        }
+        openAndSelect(path);
+        EXPECT_EQ(firstFields(), (QStringList{"r1", "r2", "r3"}));
+        ASSERT_TRUE(insertRecordBefore(2, {"new"}));
+        EXPECT_EQ(readField(1), "new");
+        goToRecord(1);
+        ASSERT_TRUE(deleteRecord());
+        EXPECT_EQ(readField(1), "new");
+        goToLastRecord();
+        ASSERT_TRUE(appendRecord({"end"}));
+        EXPECT_EQ(firstFields(), (QStringList{"new", "r2", "r3", "end"}));
+        EXPECT_EQ(readRowsOf(path, 3, 2)[0][0], "r3");
+        closeDatabase(path);
+    }
+}
+
 TEST(RecordStore, CopyRecordsFromAppendsByPosition) {
     TestFolder folder;
     const QString chosen = folder.file("saved.db");
@@ -528,9 +558,9 @@ TEST(RecordStore, BulkChangesAreAllOrNothing) {
     EXPECT_FALSE(lastError().isEmpty());
     EXPECT_EQ(recordCount(), 2);
     EXPECT_EQ(firstFields(), (QStringList{"设", "0001"}));
-    for (int i = 0; i < 40; ++i)
-        appendRecord({QString(300, 'w')});
-    EXPECT_LT(recordCount(), 42); // some appends failed for the full disk, each cleanly
+    for (int i = 0; i < 100; ++i)
+        appendRecord({QString(1000, 'w')});
+    EXPECT_LT(recordCount(), 102); // some appends failed for the full disk, each cleanly
     const int afterFull = recordCount();
     RawDb check(path);
     EXPECT_EQ(check.value("SELECT count(*) FROM records"), afterFull);
