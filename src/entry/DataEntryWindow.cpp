@@ -2,9 +2,9 @@
 
 #include "entry/AnswerBoxHandlers.h"
 #include "entry/EntryHandlers.h"
+#include "entry/EntryLogic.h"
 #include "entry/GbkLimitValidator.h"
 #include "entry/KeyCodes.h"
-#include "entry/NumberBoxValidator.h"
 #include "shell/Handler.h"
 #include "shell/Ui.h"
 #include "store/RecordTableModel.h"
@@ -223,7 +223,7 @@ void DataEntryWindow::buildEntryArea(QWidget* client) {
     numberBox_->setFont(shell::uiFont(song14Bold));
     numberBox_->setAccessibleName(QStringLiteral("编号"));
     shell::setBoxColor(numberBox_, shell::paleYellow);
-    numberBox_->setValidator(new NumberBoxValidator(numberBox_));
+    numberBox_->setValidator(new GbkLimitValidator(numberBoxBytes, numberBox_));
 
     const int columnLeft[3] = {408, 534, 660};
     for (int q = 1; q <= questionCount; ++q) {

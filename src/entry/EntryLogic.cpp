@@ -13,8 +13,4 @@ bool isNumberComplete(const QString& typed, const QString& pattern) {
     return length >= 1 && length <= numberBoxBytes && length == store::gbkLength(pattern);
 }
 
-bool fitsNumberBox(const QString& text) {
-    return store::gbkLength(text) <= numberBoxBytes;
-}
-
 } // namespace tabulon::entry

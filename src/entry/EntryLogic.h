@@ -1,6 +1,6 @@
 #pragma once
 // The decisions of the entry window's own handlers, without widgets: whether the first record is
-// a settings row, when a questionnaire number is complete, what the number box may hold.
+// a settings row, when a questionnaire number is complete.
 
 #include <QString>
 
@@ -16,8 +16,5 @@ bool isSettingsMark(const QString& idField);
 // The typed number is complete when its GBK length equals that of the settings row's pattern
 // and lies between 1 and numberBoxBytes.
 bool isNumberComplete(const QString& typed, const QString& pattern);
-
-// The number box may hold this text.
-bool fitsNumberBox(const QString& text);
 
 } // namespace tabulon::entry

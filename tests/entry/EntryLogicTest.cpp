@@ -2,6 +2,7 @@
 // number box's byte limit.
 
 #include "entry/EntryLogic.h"
+#include "entry/GbkLimitValidator.h"
 #include "store/Text.h"
 
 #include <gtest/gtest.h>
@@ -44,11 +45,16 @@ TEST(EntryLogic, NumberIsCompleteAtThePatternsByteLength) {
 }
 
 TEST(EntryLogic, NumberBoxHoldsAtMostSixGbkBytes) {
-    EXPECT_TRUE(fitsNumberBox(QString()));
-    EXPECT_TRUE(fitsNumberBox(QStringLiteral("123456")));
-    EXPECT_FALSE(fitsNumberBox(QStringLiteral("1234567")));
-    EXPECT_TRUE(fitsNumberBox(QStringLiteral("王王王")));
-    EXPECT_FALSE(fitsNumberBox(QStringLiteral("王王王1")));
-    EXPECT_TRUE(fitsNumberBox(QStringLiteral("1234王")));
-    EXPECT_FALSE(fitsNumberBox(QStringLiteral("12345王")));
+    const GbkLimitValidator numberBox(numberBoxBytes);
+    auto fits = [&](QString text) {
+        int pos = 0;
+        return numberBox.validate(text, pos) == QValidator::Acceptable;
+    };
+    EXPECT_TRUE(fits(QString()));
+    EXPECT_TRUE(fits(QStringLiteral("123456")));
+    EXPECT_FALSE(fits(QStringLiteral("1234567")));
+    EXPECT_TRUE(fits(QStringLiteral("王王王")));
+    EXPECT_FALSE(fits(QStringLiteral("王王王1")));
+    EXPECT_TRUE(fits(QStringLiteral("1234王")));
+    EXPECT_FALSE(fits(QStringLiteral("12345王")));
 }
