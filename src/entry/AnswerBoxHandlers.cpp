@@ -78,9 +78,9 @@ QWidget* widgetOf(DataEntryWindow& window, const FocusTarget& target) {
     return nullptr;
 }
 
-// The specification of question q from the settings row; nothing when the file has no record.
+// The question spec of question q from the settings row; nothing when the file has no record.
 // Leaves the data file open and current.
-std::optional<QString> readSpecification(int q) {
+std::optional<QString> readQuestionSpec(int q) {
     shell::useDatabase(dataFile);
     if (store::recordCount() < 1)
         return std::nullopt;
@@ -93,7 +93,7 @@ std::optional<QString> readSpecification(int q) {
 void onAnswerBoxFocus(DataEntryWindow& window, int q) {
     if (QLabel* hint = window.label(QStringLiteral("透明标签6")))
         hint->setVisible(false);
-    const std::optional<QString> spec = readSpecification(q);
+    const std::optional<QString> spec = readQuestionSpec(q);
     if (!spec)
         return;
     const int length = focusSpecLength(q, *spec);
@@ -114,7 +114,7 @@ void onFieldLeaveReset(DataEntryWindow&, int) {
 void onAnswerBoxKey(DataEntryWindow& window, int q, int keyCode, int) {
     constexpr int beepGiven = 5555;
     shell::Globals& g = shell::globals();
-    const int length = specLength(readSpecification(q).value_or(QString()));
+    const int length = specLength(readQuestionSpec(q).value_or(QString()));
 
     if (length > 2 && g.beepOnceFlag != beepGiven && g.soundPromptSetting == shell::soundOn) {
         shell::beep();
@@ -151,7 +151,7 @@ void onAnswerBoxChanged(DataEntryWindow& window, int q) {
     if (text.isEmpty())
         return;
 
-    // Without a settings row the field reads as the empty text: an empty specification.
+    // Without a settings row the field reads as the empty text: an empty question spec.
     shell::useDatabase(dataFile);
     store::goToFirstRecord();
     const int specLen = specLength(store::readField(specField(q)));

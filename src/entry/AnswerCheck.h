@@ -40,10 +40,10 @@ FocusTarget navigationTarget(int q, int keyCode);
 // Where a full box of question q hands the focus: the next question's box; F60 to 标签13.
 FocusTarget advanceTarget(int q);
 
-// Length of question q's specification as the focus-gained handler counts it (F2 does not count
+// Length of question q's spec as the focus-gained handler counts it (F2 does not count
 // spaces).
 int focusSpecLength(int q, const QString& spec);
-// Length of a specification as the key handler and the content check count it.
+// Length of a question spec as the key handler and the content check count it.
 int specLength(const QString& spec);
 
 // First and last whole character of a text; empty for the empty text.
@@ -62,7 +62,7 @@ QString answerNumberText(const QString& character);
 // count 0).
 bool exceedsHighest(const QString& answerNumber, const QString& highest);
 
-// A box holding contentLength bytes is full: as long as its specification (1 … 14), or 15.
+// A box holding contentLength bytes is full: as long as its question spec (1 … 14), or 15.
 bool boxIsFull(int contentLength, int specLength);
 
 // The stored form: "A" … "I" in either case to "1" … "9", "u" … "z" to "U" … "Z".

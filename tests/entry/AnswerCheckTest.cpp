@@ -79,7 +79,7 @@ TEST(Navigation, FullBoxHandsOnToTheNextQuestionAndF60ToTheCaption) {
     EXPECT_EQ(advanceTarget(60), caption);
 }
 
-TEST(Specification, LengthsAndTheSpacesOfF2) {
+TEST(QuestionSpec, LengthsAndTheSpacesOfF2) {
     EXPECT_EQ(specLength(""), 0);
     EXPECT_EQ(specLength("E##"), 3);
     EXPECT_EQ(specLength("O##############"), 15);
@@ -124,7 +124,7 @@ TEST(RangeCheck, AnswerNumbersAgainstTheHighestAnswer) {
             << c.number << " vs " << c.highest;
 }
 
-TEST(Advance, FullAtTheSpecificationLengthOrAtFifteen) {
+TEST(Advance, FullAtTheQuestionSpecLengthOrAtFifteen) {
     EXPECT_TRUE(boxIsFull(1, 1));
     EXPECT_TRUE(boxIsFull(3, 3));
     EXPECT_TRUE(boxIsFull(14, 14));
