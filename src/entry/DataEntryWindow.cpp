@@ -317,8 +317,10 @@ bool DataEntryWindow::eventFilter(QObject* watched, QEvent* event) {
         else if (watched == button(QStringLiteral("加入")))
             shell::runHandler([&] { addEntryRecordOnEnter(*this, k.keyCode, k.shiftState); });
     } else if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
-        // Opening a menu moves the focus only for the popup's time: no visit begins or ends.
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        // A menu, opened with the mouse (its popup) or the keyboard (the menu bar), holds the
+        // focus only while it is open: no visit begins or ends.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason) {
             if (const int q = questionOf(watched)) {
                 if (type == QEvent::FocusIn)
                     shell::runHandler([&] { onAnswerBoxFocus(*this, q); });

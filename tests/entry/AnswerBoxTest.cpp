@@ -12,6 +12,7 @@
 #include "store/RecordStore.h"
 
 #include <QFocusEvent>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -242,17 +243,42 @@ private slots:
         QCOMPARE(test::focusName(), QStringLiteral("F4"));
     }
 
-    // A menu taking the focus for its popup is no visit.
-    void popupFocusIsNoVisit() {
+    // A menu taking the focus for its popup, or the menu bar taking it for the keyboard, is no
+    // visit.
+    void menuFocusIsNoVisit_data() {
+        QTest::addColumn<int>("reason");
+        QTest::newRow("popup") << int(Qt::PopupFocusReason);
+        QTest::newRow("menu bar") << int(Qt::MenuBarFocusReason);
+    }
+    void menuFocusIsNoVisit() {
+        QFETCH(int, reason);
         prepare("*=E;3=");
-        QFocusEvent in(QEvent::FocusIn, Qt::PopupFocusReason);
+        QFocusEvent in(QEvent::FocusIn, Qt::FocusReason(reason));
         QApplication::sendEvent(window_->answerBox(3), &in);
         QCOMPARE(prompts_->beeps, 0);
         QCOMPARE(shell::boxColor(window_->answerBox(3)), shell::white);
         shell::globals().beepOnceFlag = 5555;
-        QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+        QFocusEvent out(QEvent::FocusOut, Qt::FocusReason(reason));
         QApplication::sendEvent(window_->answerBox(5), &out);
         QCOMPARE(shell::globals().beepOnceFlag, 5555);
+    }
+
+    // Alt alone puts the menu bar into keyboard mode and Escape leaves it: the box keeps its
+    // visit, as it does when a menu is opened with the mouse.
+    void keyboardMenuKeepsTheVisit() {
+        prepare("*=E;5=E##");
+        pressAll(*window_, "@F5 1");
+        QCOMPARE(shell::globals().beepOnceFlag, 5555);
+        window_->label(QStringLiteral("透明标签6"))->setVisible(true);
+        QTest::keyClick(window_->answerBox(5), Qt::Key_Alt, Qt::AltModifier);
+        QVERIFY(qobject_cast<QMenuBar*>(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(test::focusName(), QStringLiteral("F5"));
+        QCOMPARE(shell::globals().beepOnceFlag, 5555);
+        QVERIFY(window_->label(QStringLiteral("透明标签6"))->isVisible()); // no entry ran
+        const int beeps = prompts_->beeps;
+        pressAll(*window_, "2");
+        QCOMPARE(prompts_->beeps, beeps); // still the same visit: no second visit beep
     }
 
     void beepOnceFlagFollowsTheVisit() {
