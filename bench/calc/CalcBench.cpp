@@ -7,6 +7,9 @@
 // (calculation, progress board, grid re-bound, closing message answered at once). The best of
 // the three rounds is printed, with the peak resident memory each step added.
 
+#include "BenchData.h"
+#include "CountingPrompts.h"
+#include "Rss.h"
 #include "calc/SummaryCalculation.h"
 #include "report/SummaryWindow.h"
 #include "shell/Globals.h"
@@ -27,7 +30,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,58 +38,14 @@ using namespace tabulon;
 
 namespace {
 
-// Resident memory: current and peak in KiB; resetPeak() starts a new peak where supported.
-long statusKiB(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string k = key;
-    while (std::getline(in, line))
-        if (line.compare(0, k.size(), k) == 0)
-            return std::atol(line.c_str() + k.size());
-    return 0;
-}
-void resetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-class SilentPrompts : public shell::Prompts {
-public:
-    int messageBox(const QString&, int, const QString&) override {
-        ++boxes;
-        return 0;
-    }
-    void beep() override {}
-    int boxes = 0;
-};
-
 // The settings row and `records` questionnaires: each question 0 … 4 codes, now and then a
-// non-code or a Chinese character, in one transaction.
-void buildDataFile(const QString& folder, int records) {
-    store::setWorkingFolder(folder);
-    store::openDatabase("pmrx003");
-    store::selectDatabase("pmrx003");
-    QStringList settings{QStringLiteral("设##")};
-    for (int q = 1; q <= 60; ++q)
-        settings << QStringLiteral("O###");
-    store::appendRecord(settings);
-    store::closeAllDatabases();
-    store::releaseConnections();
-
-    sqlite3* db = nullptr;
-    sqlite3_open((folder + "/pmrx003.edb").toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
-    std::string sql = "INSERT INTO records VALUES (?";
-    for (int i = 0; i < 60; ++i)
-        sql += ",?";
-    sql += ")";
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+// non-code or a Chinese character.
+double buildCalcDataFile(const QString& folder, int records) {
     QRandomGenerator rng(11);
     const char codes[] = "123456789UVWXYZ";
-    for (int r = 0; r < records; ++r) {
-        const std::string number = std::to_string(10000 + r);
-        sqlite3_bind_text(st, 1, number.c_str(), -1, SQLITE_TRANSIENT);
-        for (int q = 0; q < 60; ++q) {
+    return bench::buildDataFile(
+        folder, records, QStringLiteral("O###"), [](int r) { return std::to_string(10000 + r); },
+        [&](int, int) {
             std::string answer;
             const int n = int(rng.bounded(5));
             for (int k = 0; k < n; ++k)
@@ -97,14 +55,8 @@ void buildDataFile(const QString& folder, int records) {
                 answer += "中";
             else if (odd == 1)
                 answer += "0";
-            sqlite3_bind_text(st, q + 2, answer.c_str(), -1, SQLITE_TRANSIENT);
-        }
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+            return answer;
+        });
 }
 
 // Reads every field of every record; returns the bytes read so nothing is optimised away.
@@ -133,14 +85,14 @@ struct Timing {
 };
 
 void measure(Timing& t, const std::function<void()>& step) {
-    resetPeak();
-    const long before = statusKiB("VmRSS:");
+    bench::resetPeakRss();
+    const long before = bench::currentRssKiB();
     QElapsedTimer timer;
     timer.start();
     step();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     t.bestMs = std::min(t.bestMs, ms);
-    t.peakGrowthKiB = std::max(t.peakGrowthKiB, statusKiB("VmHWM:") - before);
+    t.peakGrowthKiB = std::max(t.peakGrowthKiB, bench::peakRssSinceResetKiB() - before);
 }
 
 } // namespace
@@ -155,7 +107,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     shell::registerFontSubstitutions();
     shell::GlobalsScope run;
-    SilentPrompts prompts;
+    bench::CountingPrompts prompts;
     shell::setPrompts(&prompts);
     std::array<int, 60> flags;
     flags.fill(shell::orderModeMark);
@@ -164,12 +116,9 @@ int main(int argc, char** argv) {
 
     for (int records : sizes) {
         QTemporaryDir dir;
-        QElapsedTimer build;
-        build.start();
-        buildDataFile(dir.path(), records);
+        const double buildSeconds = buildCalcDataFile(dir.path(), records);
         std::printf("data file: %d questionnaires, %.1f MiB, built in %.1f s\n", records,
-                    double(QFile(dir.path() + "/pmrx003.edb").size()) / 1048576.0,
-                    double(build.elapsed()) / 1000.0);
+                    double(QFile(dir.path() + "/pmrx003.edb").size()) / 1048576.0, buildSeconds);
         store::setWorkingFolder(dir.path());
 
         Timing bare, calcOnly, click;

@@ -3,6 +3,8 @@
 //
 // Usage: bench_entry_append [count]   (default 10000; runs offscreen in a temporary folder)
 
+#include "BenchData.h"
+#include "CountingPrompts.h"
 #include "entry/DataEntryWindow.h"
 #include "shell/Database.h"
 #include "shell/Globals.h"
@@ -23,20 +25,6 @@
 
 using namespace tabulon;
 
-namespace {
-
-class CountingPrompts : public shell::Prompts {
-public:
-    int messageBox(const QString&, int, const QString&) override {
-        ++boxes;
-        return 0;
-    }
-    void beep() override {}
-    int boxes = 0;
-};
-
-} // namespace
-
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -45,17 +33,12 @@ int main(int argc, char** argv) {
 
     QTemporaryDir folder;
     store::setWorkingFolder(folder.path());
-    CountingPrompts prompts;
+    bench::CountingPrompts prompts;
     shell::setPrompts(&prompts);
     shell::GlobalsScope run;
 
     // The settings row: four-digit numbers, five answers with up to three choices per question.
-    shell::useDatabase(QStringLiteral("pmrx003"));
-    QStringList settings{QStringLiteral("设##")};
-    for (int q = 1; q <= 60; ++q)
-        settings << QStringLiteral("E##");
-    store::appendRecord(settings);
-    store::closeAllDatabases();
+    bench::writeSettingsRow(QStringLiteral("E##"));
 
     auto window = shell::createStartWindow();
     window->show();

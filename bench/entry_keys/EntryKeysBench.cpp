@@ -10,6 +10,8 @@
 //     every question allows three choices, so every third key hands the focus on;
 //   - each handler called alone on F30: focus gained, key pressed, content changed (box "12").
 
+#include "BenchData.h"
+#include "CountingPrompts.h"
 #include "entry/AnswerBoxHandlers.h"
 #include "entry/DataEntryWindow.h"
 #include "shell/Globals.h"
@@ -24,8 +26,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -37,50 +37,12 @@ using namespace tabulon;
 
 namespace {
 
-class CountingPrompts : public shell::Prompts {
-public:
-    int messageBox(const QString&, int, const QString&) override {
-        ++boxes;
-        return 0;
-    }
-    void beep() override { ++beeps; }
-    int boxes = 0;
-    int beeps = 0;
-};
-
-// The settings row (every question "E##") and `records` questionnaires in one transaction.
-void buildDataFile(const QString& folder, int records) {
-    store::setWorkingFolder(folder);
-    store::openDatabase(QStringLiteral("pmrx003")); // creates the file with its fields
-    store::selectDatabase(QStringLiteral("pmrx003"));
-    QStringList settings{QStringLiteral("设##")};
-    for (int q = 1; q <= 60; ++q)
-        settings << QStringLiteral("E##");
-    store::appendRecord(settings);
-    store::closeAllDatabases();
-    store::releaseConnections();
-
-    sqlite3* db = nullptr;
-    sqlite3_open((folder + QStringLiteral("/pmrx003.edb")).toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
-    std::string sql = "INSERT INTO records VALUES (?";
-    for (int i = 0; i < 60; ++i)
-        sql += ",?";
-    sql += ")";
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr);
-    const char* answers[] = {"1", "23", "135", "", "2", "4U", "31"};
-    for (int r = 0; r < records; ++r) {
-        const std::string number = std::to_string(r % 10000);
-        sqlite3_bind_text(insert, 1, number.c_str(), -1, SQLITE_TRANSIENT);
-        for (int q = 1; q <= 60; ++q)
-            sqlite3_bind_text(insert, q + 1, answers[(r + q) % 7], -1, SQLITE_STATIC);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+// The settings row (every question "E##") and `records` questionnaires of a repeating mix.
+double buildKeysDataFile(const QString& folder, int records) {
+    static const char* const answers[] = {"1", "23", "135", "", "2", "4U", "31"};
+    return bench::buildDataFile(
+        folder, records, QStringLiteral("E##"), [](int r) { return std::to_string(r % 10000); },
+        [](int r, int q) { return std::string(answers[(r + q) % 7]); });
 }
 
 struct Figures {
@@ -159,18 +121,15 @@ int main(int argc, char** argv) {
     if (sizes.empty())
         sizes = {1000, 1000000};
 
-    CountingPrompts prompts;
+    bench::CountingPrompts prompts;
     shell::setPrompts(&prompts);
     shell::GlobalsScope run;
     int failures = 0;
 
     for (int records : sizes) {
         QTemporaryDir folder;
-        QElapsedTimer build;
-        build.start();
-        buildDataFile(folder.path(), records);
         std::printf("data file with %d questionnaires (built in %.1f s)\n", records,
-                    double(build.nsecsElapsed()) / 1e9);
+                    buildKeysDataFile(folder.path(), records));
 
         auto window = shell::createStartWindow();
         window->show();

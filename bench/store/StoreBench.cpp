@@ -1,5 +1,6 @@
 // Figures of the record-file engine on data files of realistic questionnaires.
 // Usage: store_bench [folder]   (a temporary folder when none is given)
+#include "Rss.h"
 #include "store/RecordStore.h"
 #include "store/RecordTableModel.h"
 
@@ -9,7 +10,6 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -26,9 +26,7 @@ double seconds(Clock::time_point since) {
 }
 
 long peakRssMb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
+    return tabulon::bench::peakRssKiB() / 1024;
 }
 
 void row(const char* what, const char* file, double value, const char* unit) {

@@ -79,6 +79,7 @@ QString questionLabel(int q) {
 
 AnswerLimitsWindow::AnswerLimitsWindow(QWidget* parent) : QDialog(parent) {
     shell::place(this, QStringLiteral("AnswerLimitsWindow"), 50, 50, 589, 375);
+    setFixedSize(size());
     setWindowTitle(QStringLiteral("Tabulon2.4 -- 设置各题答案数和最多可选数"));
 
     auto* note = new NoteLabel(

@@ -184,6 +184,33 @@ private slots:
         QCOMPARE((*shell::globals().answerTotals)[1], 0); // question 60's totals: none here
     }
 
+    void answerTotalsHoldQuestion60AfterACalculation() {
+        store::openDatabase("pmrx003");
+        store::selectDatabase("pmrx003");
+        QStringList settings{"设##"}, first{"1"}, second{"2"};
+        for (int q = 1; q <= 60; ++q) {
+            settings << "O##";
+            first << (q == 60 ? "1U" : "2");
+            second << (q == 60 ? "Z1" : "");
+        }
+        store::appendRecord(settings);
+        store::appendRecord(first);
+        store::appendRecord(second);
+        store::closeAllDatabases();
+
+        report::SummaryWindow w;
+        click(w, "计算");
+        const auto& totals = *shell::globals().answerTotals;
+        for (int k = 1; k <= 15; ++k)
+            QCOMPARE(totals[k], k == 1 ? 2 : k == 10 || k == 15 ? 1 : 0);
+
+        // The next calculation starts its totals afresh: question 60 now holds nothing.
+        writeData(2);
+        click(w, "计算");
+        for (int k = 1; k <= 15; ++k)
+            QCOMPARE(totals[k], 0);
+    }
+
     void shares() {
         writeData(40);
         report::SummaryWindow w;

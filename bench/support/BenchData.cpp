@@ -1,0 +1,56 @@
+#include "BenchData.h"
+
+#include "store/RecordStore.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+namespace tabulon::bench {
+
+void writeSettingsRow(const QString& questionSpec) {
+    store::openDatabase(QStringLiteral("pmrx003")); // creates the file with its fields
+    store::selectDatabase(QStringLiteral("pmrx003"));
+    QStringList settings{QStringLiteral("设##")};
+    for (int q = 1; q <= 60; ++q)
+        settings << questionSpec;
+    store::appendRecord(settings);
+    store::closeAllDatabases();
+}
+
+double buildDataFile(const QString& folder, int records, const QString& questionSpec,
+                     const std::function<std::string(int record)>& numberFor,
+                     const std::function<std::string(int record, int question)>& answerFor) {
+    QElapsedTimer timer;
+    timer.start();
+    store::setWorkingFolder(folder);
+    writeSettingsRow(questionSpec);
+    store::releaseConnections();
+
+    sqlite3* db = nullptr;
+    sqlite3_open((folder + QStringLiteral("/pmrx003.edb")).toUtf8().constData(), &db);
+    sqlite3_exec(db, "PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
+    std::string sql = "INSERT INTO records VALUES (?";
+    for (int i = 0; i < 60; ++i)
+        sql += ",?";
+    sql += ")";
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr);
+    for (int r = 0; r < records; ++r) {
+        const std::string number = numberFor(r);
+        sqlite3_bind_text(insert, 1, number.c_str(), -1, SQLITE_TRANSIENT);
+        for (int q = 1; q <= 60; ++q) {
+            const std::string answer = answerFor(r, q);
+            sqlite3_bind_text(insert, q + 1, answer.c_str(), -1, SQLITE_TRANSIENT);
+        }
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+} // namespace tabulon::bench
