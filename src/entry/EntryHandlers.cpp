@@ -65,18 +65,6 @@ void emptyAllBoxes(DataEntryWindow& window) {
         window.answerBox(q)->clear();
 }
 
-// The labels the timer hides, in the order it hides them.
-const QStringList& timerHiddenLabels() {
-    static const QStringList names = [] {
-        QStringList n;
-        for (int i = 11; i <= 30; ++i)
-            if (i != 20)
-                n << QStringLiteral("透明标签%1").arg(i);
-        return n;
-    }();
-    return names;
-}
-
 } // namespace
 
 void addEntryRecord(DataEntryWindow& window) {
@@ -162,8 +150,8 @@ void onNumberBoxKey(DataEntryWindow& window, int keyCode, int) {
 }
 
 void hideEntryWarnings(DataEntryWindow& window) {
-    for (const QString& name : timerHiddenLabels())
-        window.label(name)->setVisible(false);
+    for (const char* name : warningLabelNames())
+        window.label(QString::fromUtf8(name))->setVisible(false);
 }
 
 void emptyHandler() {}

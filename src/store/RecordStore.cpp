@@ -596,31 +596,32 @@ OpenDatabase* currentRefreshed() {
     return d;
 }
 
+QString readColumn(sqlite3_stmt* s, int col, const QString& database, const QString& field) {
+    const int type = sqlite3_column_type(s, col);
+    if (type == SQLITE_NULL)
+        return {};
+    if (type == SQLITE_BLOB)
+        throw FieldTypeError(database, field);
+    return textOf(sqlite3_column_text(s, col), sqlite3_column_bytes(s, col));
+}
+
 class RowView final : public RecordView {
 public:
     RowView(const Connection& c, sqlite3_stmt* stmt, int offset, const QString& database)
         : c_(c), stmt_(stmt), offset_(offset), database_(database) {}
     int fieldCount() const override { return int(c_.fields.size()); }
     QString field(int position) const override {
-        if (position < 1 || position > fieldCount())
-            return {};
-        const int col = position - 1 + offset_;
-        const int type = sqlite3_column_type(stmt_, col);
-        if (type == SQLITE_NULL)
-            return {};
-        if (type == SQLITE_BLOB)
-            throw FieldTypeError(database_, c_.fields[position - 1]);
-        const unsigned char* text = sqlite3_column_text(stmt_, col);
-        return textOf(text, sqlite3_column_bytes(stmt_, col));
+        const int col = columnOf(position);
+        return col < 0 ? QString() : readColumn(stmt_, col, database_, c_.fields[position - 1]);
     }
     QString field(const QString& name) const override {
         const int i = c_.fieldIndex(name);
         return i < 0 ? QString() : field(i + 1);
     }
     std::string_view bytes(int position) const override {
-        if (position < 1 || position > fieldCount())
+        const int col = columnOf(position);
+        if (col < 0)
             return {};
-        const int col = position - 1 + offset_;
         const int type = sqlite3_column_type(stmt_, col);
         if (type == SQLITE_NULL)
             return {};
@@ -633,6 +634,11 @@ public:
     int number = 0;
 
 private:
+    // The statement column of a field position (1-based), -1 outside the fields.
+    int columnOf(int position) const {
+        return position < 1 || position > fieldCount() ? -1 : position - 1 + offset_;
+    }
+
     const Connection& c_;
     sqlite3_stmt* stmt_;
     int offset_;
@@ -668,15 +674,6 @@ template <typename Visit> bool scan(Connection& c, const QString& database, Visi
         return false;
     }
     return true;
-}
-
-QString readColumn(sqlite3_stmt* s, int col, const QString& database, const QString& field) {
-    const int type = sqlite3_column_type(s, col);
-    if (type == SQLITE_NULL)
-        return {};
-    if (type == SQLITE_BLOB)
-        throw FieldTypeError(database, field);
-    return textOf(sqlite3_column_text(s, col), sqlite3_column_bytes(s, col));
 }
 
 bool bindValues(Statement& s, int first, const QStringList& values, int fieldCount) {

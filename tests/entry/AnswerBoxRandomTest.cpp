@@ -5,7 +5,7 @@
 
 #include "AnswerBoxFixture.h"
 #include "ScriptedPrompts.h"
-#include "TestFolder.h"
+#include "TestRun.h"
 #include "WindowTestMain.h"
 
 #include "entry/AnswerCheck.h"
@@ -85,9 +85,7 @@ class AnswerBoxRandomTest : public QObject {
 
 private slots:
     void initTestCase() {
-        folder_ = std::make_unique<test::TestFolder>();
-        prompts_ = std::make_unique<test::ScriptedPrompts>();
-        run_ = std::make_unique<shell::GlobalsScope>();
+        run_ = std::make_unique<test::TestRun<>>();
         window_ = std::make_unique<entry::DataEntryWindow>();
         window_->warningTimer()->stop();
         window_->show();
@@ -108,8 +106,6 @@ private slots:
     void cleanupTestCase() {
         window_.reset();
         run_.reset();
-        prompts_.reset();
-        folder_.reset();
     }
 
     void randomSequences() {
@@ -136,7 +132,7 @@ private:
         }
         test::writeSettings(row);
         test::resetWindow(*window_, rng.bounded(4) ? shell::soundOn : 0);
-        prompts_->reset();
+        run_->prompts.reset();
         lastShown_.clear();
         std::array<Allowed, 61> allowed{};
         auto allow = [&](int q, const QString& spec) {
@@ -226,7 +222,7 @@ private:
         CHECK(focus && (window_->questionOf(focus) || focus == window_->numberBox() ||
                         focus->objectName() == QStringLiteral("标签13")),
               (context() + ": focus on " + test::focusName()));
-        CHECK(prompts_->shown.empty(), (context() + ": a message box was shown"));
+        CHECK(run_->prompts.shown.empty(), (context() + ": a message box was shown"));
     }
 
     // 加入 appends a record that holds the boxes' texts as they are shown, then empties and
@@ -241,10 +237,10 @@ private:
         shell::useDatabase(QStringLiteral("pmrx003"));
         if (!hasSettings) {
             QCOMPARE(store::recordCount(), before);
-            QCOMPARE(prompts_->shown.size(), size_t(1));
+            QCOMPARE(run_->prompts.shown.size(), size_t(1));
             return;
         }
-        QVERIFY2(prompts_->shown.empty(), qPrintable(where));
+        QVERIFY2(run_->prompts.shown.empty(), qPrintable(where));
         QCOMPARE(store::recordCount(), before + 1);
         store::goToLastRecord();
         const store::Record stored = store::readRecord();
@@ -253,9 +249,7 @@ private:
         QCOMPARE(test::boxColours(*window_), QString());
     }
 
-    std::unique_ptr<test::TestFolder> folder_;
-    std::unique_ptr<test::ScriptedPrompts> prompts_;
-    std::unique_ptr<shell::GlobalsScope> run_;
+    std::unique_ptr<test::TestRun<>> run_;
     std::unique_ptr<entry::DataEntryWindow> window_;
     QString lastShown_;
     std::set<QString> producible_;

@@ -3,7 +3,7 @@
 
 #include "AnswerBoxFixture.h"
 #include "ScriptedPrompts.h"
-#include "TestFolder.h"
+#include "TestRun.h"
 #include "WindowTestMain.h"
 
 #include "entry/DataEntryWindow.h"
@@ -44,9 +44,7 @@ class AnswerBoxTest : public QObject {
 
 private slots:
     void initTestCase() {
-        folder_ = std::make_unique<test::TestFolder>();
-        prompts_ = std::make_unique<test::ScriptedPrompts>();
-        run_ = std::make_unique<shell::GlobalsScope>();
+        run_ = std::make_unique<test::TestRun<>>();
         window_ = std::make_unique<entry::DataEntryWindow>();
         window_->warningTimer()->stop(); // the tests read the warnings right after the keys
         window_->show();
@@ -55,8 +53,6 @@ private slots:
     void cleanupTestCase() {
         window_.reset();
         run_.reset();
-        prompts_.reset();
-        folder_.reset();
     }
 
     void keySequences_data() {
@@ -189,17 +185,17 @@ private slots:
         QFETCH(QString, keys);
         test::writeSettings(test::settingsRow(settings));
         test::resetWindow(*window_, sound ? shell::soundOn : 0);
-        prompts_->reset();
+        run_->prompts.reset();
 
         pressAll(*window_, keys);
 
         QTEST(test::boxTexts(*window_), "texts");
         QTEST(test::boxColours(*window_), "colours");
         QTEST(test::visibleLabels(*window_), "labels");
-        QTEST(prompts_->beeps, "beeps");
+        QTEST(run_->prompts.beeps, "beeps");
         QTEST(test::focusName(), "focus");
         QTEST(window_->echoBoard()->text(), "board");
-        QVERIFY(prompts_->shown.empty());
+        QVERIFY(run_->prompts.shown.empty());
     }
 
     // The write-back of the stored form raises the check once more; an equal write raises none.
@@ -233,7 +229,7 @@ private slots:
         FocusCounter counter(window_->answerBox(3));
         pressAll(*window_, "@F3");
         QCOMPARE(counter.in, 1);
-        QCOMPARE(prompts_->beeps, 1);
+        QCOMPARE(run_->prompts.beeps, 1);
         pressAll(*window_, "J K"); // the wrong-key warning gives the focus to the box again
         QCOMPARE(counter.in, 1);
         QCOMPARE(counter.out, 0);
@@ -255,7 +251,7 @@ private slots:
         prepare("*=E;3=");
         QFocusEvent in(QEvent::FocusIn, Qt::FocusReason(reason));
         QApplication::sendEvent(window_->answerBox(3), &in);
-        QCOMPARE(prompts_->beeps, 0);
+        QCOMPARE(run_->prompts.beeps, 0);
         QCOMPARE(shell::boxColor(window_->answerBox(3)), shell::white);
         shell::globals().beepOnceFlag = 5555;
         QFocusEvent out(QEvent::FocusOut, Qt::FocusReason(reason));
@@ -276,9 +272,9 @@ private slots:
         QCOMPARE(test::focusName(), QStringLiteral("F5"));
         QCOMPARE(shell::globals().beepOnceFlag, 5555);
         QVERIFY(window_->label(QStringLiteral("透明标签6"))->isVisible()); // no entry ran
-        const int beeps = prompts_->beeps;
+        const int beeps = run_->prompts.beeps;
         pressAll(*window_, "2");
-        QCOMPARE(prompts_->beeps, beeps); // still the same visit: no second visit beep
+        QCOMPARE(run_->prompts.beeps, beeps); // still the same visit: no second visit beep
     }
 
     void beepOnceFlagFollowsTheVisit() {
@@ -290,7 +286,7 @@ private slots:
         QCOMPARE(shell::globals().beepOnceFlag, 5555);
         pressAll(*window_, "@F9");
         QCOMPARE(shell::globals().beepOnceFlag, 0);
-        QCOMPARE(prompts_->beeps, 1);
+        QCOMPARE(run_->prompts.beeps, 1);
     }
 
     // Every event reads the settings row from the file: a changed row applies at once.
@@ -313,21 +309,21 @@ private slots:
         prepare("*=E##");
         {
             sqlite3* db = nullptr;
-            QCOMPARE(sqlite3_open(qPrintable(folder_->file("pmrx003.edb")), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_open(qPrintable(run_->folder.file("pmrx003.edb")), &db), SQLITE_OK);
             QCOMPARE(sqlite3_exec(db, "UPDATE records SET n5 = x'0102' WHERE rowid = 1", nullptr,
                                   nullptr, nullptr),
                      SQLITE_OK);
             sqlite3_close(db);
         }
         pressAll(*window_, "@F5");
-        QCOMPARE(prompts_->shown.size(), size_t(1));
-        QCOMPARE(prompts_->shown[0].title, QStringLiteral("错误"));
+        QCOMPARE(run_->prompts.shown.size(), size_t(1));
+        QCOMPARE(run_->prompts.shown[0].title, QStringLiteral("错误"));
         QCOMPARE(shell::boxColor(window_->answerBox(5)), shell::white);
         QCOMPARE(test::focusName(), QStringLiteral("F5"));
         pressAll(*window_, "1"); // key handler and content check stop; the key is typed
-        QCOMPARE(prompts_->shown.size(), size_t(3));
+        QCOMPARE(run_->prompts.shown.size(), size_t(3));
         QCOMPARE(window_->answerBox(5)->text(), QStringLiteral("1"));
-        QCOMPARE(prompts_->beeps, 0);
+        QCOMPARE(run_->prompts.beeps, 0);
         QCOMPARE(test::focusName(), QStringLiteral("F5"));
     }
 
@@ -343,7 +339,7 @@ private:
     void prepare(const char* settings, int sound = shell::soundOn) {
         test::writeSettings(test::settingsRow(QString::fromUtf8(settings)));
         test::resetWindow(*window_, sound);
-        prompts_->reset();
+        run_->prompts.reset();
     }
     void setSpec(int q, const QString& spec) {
         shell::useDatabase(QStringLiteral("pmrx003"));
@@ -353,9 +349,7 @@ private:
         QVERIFY(store::modifyField(values));
     }
 
-    std::unique_ptr<test::TestFolder> folder_;
-    std::unique_ptr<test::ScriptedPrompts> prompts_;
-    std::unique_ptr<shell::GlobalsScope> run_;
+    std::unique_ptr<test::TestRun<>> run_;
     std::unique_ptr<entry::DataEntryWindow> window_;
 };
 

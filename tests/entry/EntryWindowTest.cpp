@@ -2,7 +2,7 @@
 // Enter, cancelling, undoing, clearing, the number box, the warning timer and 明细.
 
 #include "ScriptedPrompts.h"
-#include "TestFolder.h"
+#include "TestRun.h"
 #include "WindowTestMain.h"
 
 #include "entry/DataEntryWindow.h"
@@ -99,17 +99,11 @@ class EntryWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        folder_ = std::make_unique<test::TestFolder>();
-        prompts_ = std::make_unique<test::ScriptedPrompts>();
-        run_ = std::make_unique<shell::GlobalsScope>();
-    }
+    void init() { run_ = std::make_unique<test::TestRun<>>(); }
     void cleanup() {
         entry::setDetailWindowOpener({});
         window_.reset();
         run_.reset();
-        prompts_.reset();
-        folder_.reset();
     }
 
     // --- appending by click ---------------------------------------------------------------
@@ -129,11 +123,11 @@ private slots:
         shell::setBoxColor(box(3), shell::yellow);
         shell::setBoxColor(box(60), shell::pink);
         hint()->setVisible(false);
-        prompts_->reset();
+        run_->prompts.reset();
 
         QTest::mouseClick(window_->button(QStringLiteral("加入")), Qt::LeftButton);
 
-        QVERIFY(prompts_->shown.empty());
+        QVERIFY(run_->prompts.shown.empty());
         const auto records = recordsOf(dataFile);
         QCOMPARE(records.size(), size_t(7));
         store::Record expected(61);
@@ -175,13 +169,13 @@ private slots:
         shell::setBoxColor(box(2), shell::yellow);
         box(5)->setFocus();
         hint()->setVisible(false);
-        prompts_->reset();
+        run_->prompts.reset();
 
         window_->button(QStringLiteral("加入"))->click();
 
         QVERIFY(hint()->isVisible());
         if (accepted) {
-            QVERIFY(prompts_->shown.empty());
+            QVERIFY(run_->prompts.shown.empty());
             QCOMPARE(store::rowCountOf(dataFile), before + 1);
             QCOMPARE(recordsOf(dataFile).back()[0], QStringLiteral("7"));
             verifyEntryAreaReady();
@@ -246,7 +240,7 @@ private slots:
         QPushButton* add = window_->button(QStringLiteral("加入"));
         add->setFocus();
         QSignalSpy clicks(add, &QPushButton::clicked);
-        prompts_->reset();
+        run_->prompts.reset();
 
         QTest::keyClick(add, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
@@ -256,7 +250,7 @@ private slots:
             QCOMPARE(shell::boxColor(box(q)), shell::white);
         QCOMPARE(store::rowCountOf(dataFile), before + (appends ? 1 : 0));
         if (appends) {
-            QVERIFY(prompts_->shown.empty());
+            QVERIFY(run_->prompts.shown.empty());
             store::Record expected(61);
             expected[0] = QStringLiteral("42");
             expected[7] = QStringLiteral("35");
@@ -268,7 +262,7 @@ private slots:
             if (refused)
                 verifyShownOnce(settingsMessage, 0x40, QStringLiteral("提示"));
             else
-                QVERIFY(prompts_->shown.empty());
+                QVERIFY(run_->prompts.shown.empty());
             QCOMPARE(window_->numberBox()->text(), QStringLiteral("42"));
             QCOMPARE(box(7)->text(), QStringLiteral("35"));
             QVERIFY(add->hasFocus());
@@ -291,7 +285,7 @@ private slots:
         appendRecords(dataFile, {settingsRow(QStringLiteral("设##"))});
         store::closeAllDatabases();
         store::releaseConnections();
-        const QString path = folder_->file(QStringLiteral("pmrx003.edb"));
+        const QString path = run_->folder.file(QStringLiteral("pmrx003.edb"));
         const QString table = tableOf(path);
         QVERIFY(!table.isEmpty());
         QVERIFY(execOnFile(path, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"%1\" "
@@ -313,7 +307,7 @@ private slots:
         fill();
         box(10)->setFocus();
         hint()->setVisible(false);
-        prompts_->reset();
+        run_->prompts.reset();
         window_->button(QStringLiteral("加入"))->click();
         verifyShownOnce(appendFailedMessage, 0x10, QStringLiteral("错误"));
         verifyFormKept();
@@ -323,7 +317,7 @@ private slots:
 
         QPushButton* add = window_->button(QStringLiteral("加入"));
         add->setFocus();
-        prompts_->reset();
+        run_->prompts.reset();
         QTest::keyClick(add, Qt::Key_Return);
         verifyShownOnce(appendFailedMessage, 0x10, QStringLiteral("错误"));
         verifyFormKept();
@@ -331,9 +325,9 @@ private slots:
 
         // Once the file takes writes again the same form goes in.
         QVERIFY(execOnFile(path, QStringLiteral("DROP TRIGGER refuse;")));
-        prompts_->reset();
+        run_->prompts.reset();
         add->click();
-        QVERIFY(prompts_->shown.empty());
+        QVERIFY(run_->prompts.shown.empty());
         QCOMPARE(store::rowCountOf(dataFile), 2);
         QCOMPARE(recordsOf(dataFile).back()[0], QStringLiteral("0009"));
         QCOMPARE(recordsOf(dataFile).back()[4], QStringLiteral("2"));
@@ -364,7 +358,7 @@ private slots:
         QVERIFY(!hint()->isVisible());
         QVERIFY(window_->numberBox()->hasFocus());
         QCOMPARE(store::rowCountOf(dataFile), 2);
-        QVERIFY(prompts_->shown.empty());
+        QVERIFY(run_->prompts.shown.empty());
     }
 
     // --- undoing --------------------------------------------------------------------------
@@ -390,7 +384,7 @@ private slots:
         const QStringList settings = settingsRow(QStringLiteral("设##"));
         QCOMPARE(recordsOf(dataFile).front(), store::Record(settings.begin(), settings.end()));
         QCOMPARE(box(2)->text(), QStringLiteral("3"));
-        QVERIFY(prompts_->shown.empty());
+        QVERIFY(run_->prompts.shown.empty());
     }
 
     void undoLeavesALoneRecord_data() {
@@ -409,7 +403,7 @@ private slots:
         window_->button(QStringLiteral("撤消"))->click();
         QCOMPARE(store::rowCountOf(dataFile), before);
         QVERIFY(window_->numberBox()->hasFocus());
-        QVERIFY(prompts_->shown.empty());
+        QVERIFY(run_->prompts.shown.empty());
     }
 
     // --- clearing -------------------------------------------------------------------------
@@ -420,8 +414,8 @@ private slots:
         openWindow();
         box(5)->setText(QStringLiteral("2"));
         box(5)->setFocus();
-        prompts_->reset();
-        prompts_->answerNext(1); // Cancel
+        run_->prompts.reset();
+        run_->prompts.answerNext(1); // Cancel
 
         window_->button(QStringLiteral("清空"))->click();
 
@@ -442,7 +436,7 @@ private slots:
         window_->numberBox()->setText(QStringLiteral("12"));
         box(8)->setText(QStringLiteral("1"));
         box(8)->setFocus();
-        prompts_->reset();
+        run_->prompts.reset();
 
         window_->button(QStringLiteral("清空"))->click();
 
@@ -457,16 +451,16 @@ private slots:
 
         // Without the settings row 加入 refuses.
         window_->numberBox()->setText(QStringLiteral("5"));
-        prompts_->reset();
+        run_->prompts.reset();
         window_->button(QStringLiteral("加入"))->click();
         verifyShownOnce(settingsMessage, 0x40, QStringLiteral("提示"));
         QCOMPARE(store::rowCountOf(dataFile), 0);
 
         // First-time settings into the empty file, then entry goes on.
         appendRecords(dataFile, {settingsRow(QStringLiteral("设"))});
-        prompts_->reset();
+        run_->prompts.reset();
         window_->button(QStringLiteral("加入"))->click();
-        QVERIFY(prompts_->shown.empty());
+        QVERIFY(run_->prompts.shown.empty());
         QCOMPARE(store::rowCountOf(dataFile), 2);
         QCOMPARE(recordsOf(dataFile).back()[0], QStringLiteral("5"));
         QCOMPARE(window_->recordGrid()->model()->rowCount(), 2);
@@ -482,7 +476,7 @@ private slots:
     void undoAndClearTouchNoOtherFile() {
         const QByteArray garbage = QByteArray("not a data file\n").repeated(300);
         {
-            QFile f(folder_->file(QStringLiteral("pmrx003.edb")));
+            QFile f(run_->folder.file(QStringLiteral("pmrx003.edb")));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(garbage);
         }
@@ -500,7 +494,7 @@ private slots:
         QCOMPARE(store::rowCountOf(schemes), 2);
         QCOMPARE(store::rowCountOf(resultTable), 0);
 
-        QFile f(folder_->file(QStringLiteral("pmrx003.edb")));
+        QFile f(run_->folder.file(QStringLiteral("pmrx003.edb")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), garbage);
     }
@@ -649,7 +643,7 @@ private slots:
         box(3)->setText(QStringLiteral("2"));
         QPushButton* detail = window_->button(QStringLiteral("明细"));
         detail->click(); // no detail window yet: nothing happens
-        QVERIFY(prompts_->shown.empty());
+        QVERIFY(run_->prompts.shown.empty());
         QCOMPARE(box(3)->text(), QStringLiteral("2"));
         QCOMPARE(store::rowCountOf(dataFile), 2);
 
@@ -670,10 +664,10 @@ private:
     QLabel* hint() const { return window_->label(QStringLiteral("透明标签6")); }
 
     void verifyShownOnce(const QString& text, int style, const QString& title) {
-        QCOMPARE(prompts_->shown.size(), size_t(1));
-        QCOMPARE(prompts_->shown[0].text, text);
-        QCOMPARE(prompts_->shown[0].style, style);
-        QCOMPARE(prompts_->shown[0].title, title);
+        QCOMPARE(run_->prompts.shown.size(), size_t(1));
+        QCOMPARE(run_->prompts.shown[0].text, text);
+        QCOMPARE(run_->prompts.shown[0].style, style);
+        QCOMPARE(run_->prompts.shown[0].title, title);
     }
 
     // After an append: every box empty and white, the focus in 编号.
@@ -686,9 +680,7 @@ private:
         QVERIFY(window_->numberBox()->hasFocus());
     }
 
-    std::unique_ptr<test::TestFolder> folder_;
-    std::unique_ptr<test::ScriptedPrompts> prompts_;
-    std::unique_ptr<shell::GlobalsScope> run_;
+    std::unique_ptr<test::TestRun<>> run_;
     std::unique_ptr<entry::DataEntryWindow> window_;
 };
 

@@ -1,6 +1,6 @@
 // Every named control of the start window exists with its place, size and caption.
 
-#include "TestFolder.h"
+#include "TestRun.h"
 #include "WindowTestMain.h"
 
 #include "entry/DataEntryWindow.h"
@@ -19,14 +19,12 @@ class LayoutTest : public QObject {
 
 private slots:
     void initTestCase() {
-        folder_ = std::make_unique<test::TestFolder>();
-        run_ = std::make_unique<shell::GlobalsScope>();
+        run_ = std::make_unique<test::TestRun<>>();
         window_ = std::make_unique<entry::DataEntryWindow>();
     }
     void cleanupTestCase() {
         window_.reset();
         run_.reset();
-        folder_.reset();
     }
 
     void controls_data() {
@@ -137,8 +135,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<test::TestFolder> folder_;
-    std::unique_ptr<shell::GlobalsScope> run_;
+    std::unique_ptr<test::TestRun<>> run_;
     std::unique_ptr<entry::DataEntryWindow> window_;
 };
 

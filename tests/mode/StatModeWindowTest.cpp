@@ -1,7 +1,7 @@
 // The statistics mode window: its layout, and the ticks that reach orderModeFlags only through
 // 确定设置.
 
-#include "ScriptedPrompts.h"
+#include "TestRun.h"
 #include "WindowTestMain.h"
 
 #include "mode/StatModeWindow.h"
@@ -28,14 +28,8 @@ private:
     }
 
 private slots:
-    void init() {
-        prompts_ = std::make_unique<test::ScriptedPrompts>();
-        run_ = std::make_unique<shell::GlobalsScope>();
-    }
-    void cleanup() {
-        run_.reset();
-        prompts_.reset();
-    }
+    void init() { run_ = std::make_unique<test::TestRun<>>(); }
+    void cleanup() { run_.reset(); }
 
     void layout() {
         mode::StatModeWindow w;
@@ -86,8 +80,8 @@ private slots:
         }
         for (int q = 1; q <= 60; ++q)
             QCOMPARE(flag(q), q == 5 || q == 60 ? 1111 : 0);
-        QCOMPARE(prompts_->shown.size(), size_t(2));
-        for (const test::ShownBox& box : prompts_->shown) {
+        QCOMPARE(run_->prompts.shown.size(), size_t(2));
+        for (const test::ShownBox& box : run_->prompts.shown) {
             QCOMPARE(box.text,
                      QStringLiteral("    设置已作保存，在退出本系统之前或没作过重新设置，"
                                     "本保存信息不被消除，如要作改变，重新设置一次即可。"));
@@ -129,8 +123,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<test::ScriptedPrompts> prompts_;
-    std::unique_ptr<shell::GlobalsScope> run_;
+    std::unique_ptr<test::TestRun<>> run_;
 };
 
 TABULON_WINDOW_TEST_MAIN(StatModeWindowTest)

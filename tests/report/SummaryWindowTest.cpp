@@ -3,7 +3,7 @@
 // cannot be written.
 
 #include "ScriptedPrompts.h"
-#include "TestFolder.h"
+#include "TestRun.h"
 #include "WindowTestMain.h"
 
 #include "report/SummaryWindow.h"
@@ -77,16 +77,8 @@ private:
     }
 
 private slots:
-    void init() {
-        folder_ = std::make_unique<test::TestFolder>();
-        prompts_ = std::make_unique<PromptsWithAction>();
-        run_ = std::make_unique<shell::GlobalsScope>();
-    }
-    void cleanup() {
-        run_.reset();
-        prompts_.reset();
-        folder_.reset();
-    }
+    void init() { run_ = std::make_unique<test::TestRun<PromptsWithAction>>(); }
+    void cleanup() { run_.reset(); }
 
     void layout() {
         report::SummaryWindow w;
@@ -134,7 +126,7 @@ private slots:
         QCOMPARE(shell::globals().summaryRecordCount, 40);
         QVERIFY(!store::isOpen("pmrx003"));
         QVERIFY(w.countBoard()->text().isEmpty());
-        QVERIFY(prompts_->shown.empty());
+        QVERIFY(run_->prompts.shown.empty());
     }
 
     void calculationClose() {
@@ -143,10 +135,10 @@ private slots:
         report::SummaryWindow w;
         w.show();
         click(w, "计算");
-        QCOMPARE(prompts_->shown.size(), size_t(1));
-        QCOMPARE(prompts_->shown[0].text, closingText);
-        QCOMPARE(prompts_->shown[0].style, 0x40);
-        QCOMPARE(prompts_->shown[0].title, QStringLiteral("信息"));
+        QCOMPARE(run_->prompts.shown.size(), size_t(1));
+        QCOMPARE(run_->prompts.shown[0].text, closingText);
+        QCOMPARE(run_->prompts.shown[0].style, 0x40);
+        QCOMPARE(run_->prompts.shown[0].title, QStringLiteral("信息"));
         QCOMPARE(w.progressBoard()->text(), QStringLiteral("完成计算..."));
         QCOMPARE(w.countBoard()->text(), QStringLiteral("3"));
         QCOMPARE(w.resultProvider()->rowCount(), 4);
@@ -171,7 +163,7 @@ private slots:
         QCOMPARE(history.mid(end + 1),
                  (QStringList{e, e, w2, e, e, w2, e, e, w2, e, e, w2, e,
                               QStringLiteral("运算二.进行中.."), QStringLiteral("完成计算...")}));
-        QCOMPARE(prompts_->shown.size(), size_t(2));
+        QCOMPARE(run_->prompts.shown.size(), size_t(2));
         QCOMPARE(w.countBoard()->text(), QStringLiteral("25"));
         QCOMPARE(w.resultProvider()->rowCount(), 6); // "1" … "4", "其中", "2-1"
         QCOMPARE(w.resultProvider()->cellText(1, 2), QStringLiteral("13"));
@@ -262,7 +254,7 @@ private slots:
         w.show();
         QStringList boardDuring;
         bool visibleDuring = false;
-        prompts_->whileShown = [&] {
+        run_->prompts.whileShown = [&] {
             QVERIFY(w.calculating());
             w.shareBoard()->writeLine(QStringLiteral("x"));
             w.countBoard()->clearHistory();
@@ -281,7 +273,7 @@ private slots:
         QVERIFY(visibleDuring);
         QCOMPARE(w.shareBoard()->text(), QStringLiteral("x"));
         QVERIFY(w.countBoard()->history().isEmpty());
-        QCOMPARE(prompts_->shown.size(), size_t(1));
+        QCOMPARE(run_->prompts.shown.size(), size_t(1));
         QVERIFY(!w.calculating());
         // Afterwards the window answers again.
         click(w, "打印1");
@@ -290,25 +282,25 @@ private slots:
 
     void resultTableThatCannotBeWritten() {
         writeData(4);
-        QFile foreign(folder_->file("pmrx003b.edb"));
+        QFile foreign(run_->folder.file("pmrx003b.edb"));
         QVERIFY(foreign.open(QIODevice::WriteOnly));
         foreign.write("not a database");
         foreign.close();
-        const QByteArray data = fileBytes(folder_->file("pmrx003.edb"));
+        const QByteArray data = fileBytes(run_->folder.file("pmrx003.edb"));
 
         report::SummaryWindow w;
         click(w, "计算");
-        QCOMPARE(prompts_->shown.size(), size_t(1));
-        QCOMPARE(prompts_->shown[0].text,
+        QCOMPARE(run_->prompts.shown.size(), size_t(1));
+        QCOMPARE(run_->prompts.shown[0].text,
                  QStringLiteral("    汇总计算未能完成，结果表无法写入，请检查数据文件后重试。"));
-        QCOMPARE(prompts_->shown[0].style, 0x10);
-        QCOMPARE(prompts_->shown[0].title, QStringLiteral("错误"));
+        QCOMPARE(run_->prompts.shown[0].style, 0x10);
+        QCOMPARE(run_->prompts.shown[0].title, QStringLiteral("错误"));
         QVERIFY(w.countBoard()->text().isEmpty());
         QVERIFY(w.progressBoard()->text() != QStringLiteral("完成计算..."));
         store::closeAllDatabases();
         store::releaseConnections();
-        QCOMPARE(fileBytes(folder_->file("pmrx003.edb")), data);
-        QCOMPARE(fileBytes(folder_->file("pmrx003b.edb")), QByteArray("not a database"));
+        QCOMPARE(fileBytes(run_->folder.file("pmrx003.edb")), data);
+        QCOMPARE(fileBytes(run_->folder.file("pmrx003b.edb")), QByteArray("not a database"));
     }
 
     void opensAsModalDialog() {
@@ -324,9 +316,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<test::TestFolder> folder_;
-    std::unique_ptr<PromptsWithAction> prompts_;
-    std::unique_ptr<shell::GlobalsScope> run_;
+    std::unique_ptr<test::TestRun<PromptsWithAction>> run_;
 };
 
 TABULON_WINDOW_TEST_MAIN(SummaryWindowTest)

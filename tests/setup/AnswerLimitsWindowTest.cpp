@@ -9,7 +9,7 @@
 #include "store/RecordTableModel.h"
 
 #include "support/ScriptedPrompts.h"
-#include "support/TestFolder.h"
+#include "support/TestRun.h"
 #include "support/WindowTestMain.h"
 
 #include <QApplication>
@@ -131,9 +131,7 @@ void expectShown(const test::ScriptedPrompts& prompts, const std::vector<Message
 class AnswerLimitsWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::TestFolder> folder_;
-    std::unique_ptr<shell::GlobalsScope> globals_;
-    std::unique_ptr<test::ScriptedPrompts> prompts_;
+    std::unique_ptr<test::TestRun<>> run_;
     std::unique_ptr<AnswerLimitsWindow> window_;
 
     AnswerLimitsWindow& openWindow() {
@@ -168,16 +166,10 @@ class AnswerLimitsWindowTest : public QObject {
     }
 
 private slots:
-    void init() {
-        folder_ = std::make_unique<test::TestFolder>();
-        globals_ = std::make_unique<shell::GlobalsScope>();
-        prompts_ = std::make_unique<test::ScriptedPrompts>();
-    }
+    void init() { run_ = std::make_unique<test::TestRun<>>(); }
     void cleanup() {
         window_.reset();
-        prompts_.reset();
-        globals_.reset();
-        folder_.reset();
+        run_.reset();
     }
 
     void layoutAsDesigned() {
@@ -253,7 +245,7 @@ private slots:
         QCOMPARE(y7->text(), QStringLiteral("15"));
         // Enter in a box presses no button.
         QTest::keyClick(y7, Qt::Key_Return);
-        QVERIFY(prompts_->shown.empty());
+        QVERIFY(run_->prompts.shown.empty());
         QCOMPARE(store::rowCountOf(dataFile), 0);
     }
 
@@ -305,12 +297,12 @@ private slots:
 
         openWindow();
         type(boxName, "3");
-        QVERIFY(prompts_->shown.empty());
+        QVERIFY(run_->prompts.shown.empty());
         type(boxName, text);
         if (tooFew)
-            expectShown(*prompts_, {messages::tooFewDigits});
+            expectShown(run_->prompts, {messages::tooFewDigits});
         else
-            expectShown(*prompts_, {});
+            expectShown(run_->prompts, {});
         QCOMPARE(box(boxName)->text(), text); // no handler changes its box
 
         QString got;
@@ -351,11 +343,11 @@ private slots:
         QTest::keyClicks(digits, "2");
         QCOMPARE(g().idPattern, QStringLiteral("设"));
         QTest::keyClick(digits, Qt::Key_Backspace);
-        expectShown(*prompts_, {messages::tooFewDigits});
+        expectShown(run_->prompts, {messages::tooFewDigits});
         QTest::keyClicks(digits, "12");
-        expectShown(*prompts_, {messages::tooFewDigits, messages::tooFewDigits});
+        expectShown(run_->prompts, {messages::tooFewDigits, messages::tooFewDigits});
         QCOMPARE(g().idPattern, QStringLiteral("设"));
-        QVERIFY(prompts_->beeps == 0);
+        QVERIFY(run_->prompts.beeps == 0);
     }
 
     void firstTimeSettingsIntoEmptyFile() {
@@ -370,7 +362,7 @@ private slots:
         type("k60", "15");
         click("按钮1");
 
-        expectShown(*prompts_, {messages::confirmed});
+        expectShown(run_->prompts, {messages::confirmed});
         const auto records = dataFileRecords();
         QCOMPARE(records.size(), std::size_t(1));
         QCOMPARE(records[0], row(QStringLiteral("设##"),
@@ -380,16 +372,16 @@ private slots:
         QCOMPARE(store::currentDatabase(), dataFile);     // the file stays open and current
 
         // The file now holds a record: a second confirmation is refused.
-        prompts_->reset();
+        run_->prompts.reset();
         click("按钮1");
-        expectShown(*prompts_, {messages::recordsPresent});
+        expectShown(run_->prompts, {messages::recordsPresent});
         QCOMPARE(dataFileRecords().size(), std::size_t(1));
     }
 
     void allEmptyStoresEmptyRow() {
         openWindow();
         click("按钮1");
-        expectShown(*prompts_, {messages::confirmed});
+        expectShown(run_->prompts, {messages::confirmed});
         const auto records = dataFileRecords();
         QCOMPARE(records.size(), std::size_t(1));
         QCOMPARE(records[0], emptyRow());
@@ -402,7 +394,7 @@ private slots:
         type("编号", "7"); // over the limit, but the record count is tested first
         type("y1", "4");
         click("按钮1");
-        expectShown(*prompts_, {messages::recordsPresent});
+        expectShown(run_->prompts, {messages::recordsPresent});
         QCOMPARE(dataFileRecords(), std::vector<QStringList>{settings});
         QCOMPARE(letter(1), QStringLiteral("D"));
         QCOMPARE(g().idPattern, QStringLiteral("设#####"));
@@ -440,12 +432,12 @@ private slots:
             type(fill.section('=', 0, 0), fill.section('=', 1));
         const QString idBefore = g().idPattern;
         const QString letter5 = letter(5), mask5 = mask(5);
-        prompts_->reset();
+        run_->prompts.reset();
 
         click(button);
         const Message expected[] = {messages::tooManyDigits, messages::countOverLimit,
                                     messages::choicesOverAnswers};
-        expectShown(*prompts_, {expected[message]});
+        expectShown(run_->prompts, {expected[message]});
         if (modifying)
             QCOMPARE(dataFileRecords(), (std::vector<QStringList>{settings, questionnaire}));
         else
@@ -473,7 +465,7 @@ private slots:
         type("k4", "");  // an emptied right box decides nothing
         click("按钮2");
 
-        expectShown(*prompts_, {messages::modified});
+        expectShown(run_->prompts, {messages::modified});
         const auto records = dataFileRecords();
         QCOMPARE(records.size(), std::size_t(4));
         QCOMPARE(records[0],
@@ -483,13 +475,13 @@ private slots:
         QVERIFY(globalsEmpty());
 
         // The digits box alone rewrites 编号 only.
-        prompts_->reset();
+        run_->prompts.reset();
         type("y3", "");
         type("y4", "");
         type("k3", "");
         type("编号", "6");
         click("按钮2");
-        expectShown(*prompts_, {messages::modified});
+        expectShown(run_->prompts, {messages::modified});
         QCOMPARE(dataFileRecords()[0],
                  row(QStringLiteral("设####"), {{1, "D#"}, {3, "E##"}, {4, "E"}, {60, "B"}}));
         QCOMPARE(dataFileRecords().size(), std::size_t(4));
@@ -503,30 +495,30 @@ private slots:
         type("y1", "5");
         type("k1", "2");
         click("按钮1");
-        expectShown(*prompts_, {messages::confirmed});
+        expectShown(run_->prompts, {messages::confirmed});
         const QStringList first = row(QStringLiteral("设#"), {{1, "E#"}});
         QCOMPARE(dataFileRecords(), std::vector<QStringList>{first});
         QVERIFY(globalsEmpty());
 
-        prompts_->reset();
+        run_->prompts.reset();
         type("y2", "4");
         click("按钮2");
-        expectShown(*prompts_, {messages::modified});
+        expectShown(run_->prompts, {messages::modified});
         const QStringList second = row(QStringLiteral("设#"), {{1, "E#"}, {2, "D"}});
         QCOMPARE(dataFileRecords(), std::vector<QStringList>{second});
 
-        prompts_->reset();
+        run_->prompts.reset();
         click("按钮2");
-        expectShown(*prompts_, {messages::modified});
+        expectShown(run_->prompts, {messages::modified});
         QCOMPARE(dataFileRecords(), std::vector<QStringList>{second});
         QVERIFY(globalsEmpty());
 
         // A box text its handler refuses still leaves the value as it stands: "05" in y1 now
         // joins the empty letter with the mask that k1 shows.
-        prompts_->reset();
+        run_->prompts.reset();
         type("y1", "05");
         click("按钮2");
-        expectShown(*prompts_, {messages::modified});
+        expectShown(run_->prompts, {messages::modified});
         QCOMPARE(dataFileRecords()[0], row(QStringLiteral("设#"), {{1, "#"}, {2, "D"}}));
     }
 
@@ -535,7 +527,7 @@ private slots:
         type("编号", "4");
         type("y1", "5");
         click("按钮2");
-        expectShown(*prompts_, {messages::noSettingsRow});
+        expectShown(run_->prompts, {messages::noSettingsRow});
         QCOMPARE(store::rowCountOf(dataFile), 0);
         QCOMPARE(g().idPattern, QStringLiteral("设##"));
         QCOMPARE(letter(1), QStringLiteral("E"));
@@ -554,7 +546,7 @@ private slots:
         type("y1", "9");
         type("y60", "3");
         click("按钮2");
-        expectShown(*prompts_, {messages::storeFailed});
+        expectShown(run_->prompts, {messages::storeFailed});
         QCOMPARE(dataFileRecords(), (std::vector<QStringList>{settings, questionnaire}));
         QCOMPARE(g().idPattern, QStringLiteral("设###"));
         QCOMPARE(letter(1), QStringLiteral("I"));
@@ -568,7 +560,7 @@ private slots:
         type("编号", "2");
         type("y1", "3");
         click("按钮1");
-        expectShown(*prompts_, {messages::storeFailed});
+        expectShown(run_->prompts, {messages::storeFailed});
         QCOMPARE(store::rowCountOf(dataFile), 0);
         QCOMPARE(g().idPattern, QStringLiteral("设"));
         QCOMPARE(letter(1), QStringLiteral("C"));
@@ -585,7 +577,7 @@ private slots:
         type("编号", "5");
         type("y2", "7");
         click("按钮1");
-        expectShown(*prompts_, {messages::confirmed});
+        expectShown(run_->prompts, {messages::confirmed});
         QCOMPARE(grid->model()->rowCount(), 1);
         QCOMPARE(start.recordProvider()->cellText(1, 1), QStringLiteral("设###"));
         QCOMPARE(start.recordProvider()->cellText(1, 3), QStringLiteral("G"));
@@ -607,7 +599,7 @@ private slots:
         type("k1", "2");
         type("k60", "9");
         click("按钮4");
-        QVERIFY(prompts_->shown.empty());
+        QVERIFY(run_->prompts.shown.empty());
         for (QLineEdit* b : window_->findChildren<QLineEdit*>())
             QVERIFY2(b->text().isEmpty(), qPrintable(b->objectName()));
         QCOMPARE(g().idPattern, QStringLiteral("设#"));
@@ -616,7 +608,7 @@ private slots:
 
         // Every box is empty and passes; the row comes from the globals as they stand.
         click("按钮1");
-        expectShown(*prompts_, {messages::confirmed});
+        expectShown(run_->prompts, {messages::confirmed});
         QCOMPARE(dataFileRecords(), std::vector<QStringList>{
                                         row(QStringLiteral("设#"), {{1, "D#"}, {60, hashes(8)}})});
     }

@@ -1,7 +1,7 @@
 // Start-up state, the menu's handlers and a data file that cannot be read.
 
 #include "ScriptedPrompts.h"
-#include "TestFolder.h"
+#include "TestRun.h"
 #include "WindowTestMain.h"
 
 #include "entry/DataEntryWindow.h"
@@ -22,16 +22,8 @@ class StartupTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        folder_ = std::make_unique<test::TestFolder>();
-        prompts_ = std::make_unique<test::ScriptedPrompts>();
-        run_ = std::make_unique<shell::GlobalsScope>();
-    }
-    void cleanup() {
-        run_.reset();
-        prompts_.reset();
-        folder_.reset();
-    }
+    void init() { run_ = std::make_unique<test::TestRun<>>(); }
+    void cleanup() { run_.reset(); }
 
     void globalsAfterStartUp() {
         auto window = shell::createStartWindow();
@@ -47,7 +39,7 @@ private slots:
         }
         for (int k = 1; k <= 15; ++k)
             QCOMPARE((*g.answerTotals)[k], 0);
-        QVERIFY(prompts_->shown.empty());
+        QVERIFY(run_->prompts.shown.empty());
     }
 
     void focusGridAndNoOpenDatabase() {
@@ -89,18 +81,18 @@ private slots:
 
         trigger("操作说明");
         trigger("关于...");
-        QCOMPARE(prompts_->shown.size(), size_t(2));
-        QCOMPARE(prompts_->shown[0].title, QStringLiteral("操作说明"));
-        QCOMPARE(prompts_->shown[0].style, 0);
-        QVERIFY(prompts_->shown[0].text.startsWith(QStringLiteral(
+        QCOMPARE(run_->prompts.shown.size(), size_t(2));
+        QCOMPARE(run_->prompts.shown[0].title, QStringLiteral("操作说明"));
+        QCOMPARE(run_->prompts.shown[0].style, 0);
+        QVERIFY(run_->prompts.shown[0].text.startsWith(QStringLiteral(
             "     操作说明参见本程序安装目录下的自述及操作说明文件中的操作说明部分内容。\r\n")));
-        QCOMPARE(prompts_->shown[1].title, QStringLiteral("关于..."));
-        QVERIFY(prompts_->shown[1].text.contains(QStringLiteral("Tabulon")));
-        QVERIFY(prompts_->shown[1].text.contains(QStringLiteral("2.4")));
+        QCOMPARE(run_->prompts.shown[1].title, QStringLiteral("关于..."));
+        QVERIFY(run_->prompts.shown[1].text.contains(QStringLiteral("Tabulon")));
+        QVERIFY(run_->prompts.shown[1].text.contains(QStringLiteral("2.4")));
 
         trigger("退出");
         QVERIFY(!window->isVisible());
-        QCOMPARE(prompts_->shown.size(), size_t(2)); // nothing asked
+        QCOMPARE(run_->prompts.shown.size(), size_t(2)); // nothing asked
     }
 
     void menuOpensItsWindowAsModalDialog_data() {
@@ -134,24 +126,22 @@ private slots:
     void unreadableDataFileIsNamedAndLeftAlone() {
         const QByteArray garbage("this is not a data file\n", 24);
         {
-            QFile f(folder_->file("pmrx003.edb"));
+            QFile f(run_->folder.file("pmrx003.edb"));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(garbage.repeated(200));
         }
         auto window = shell::createStartWindow();
-        QCOMPARE(prompts_->shown.size(), size_t(1));
-        QCOMPARE(prompts_->shown[0].style, 0x10);
-        QVERIFY(prompts_->shown[0].text.contains(QStringLiteral("pmrx003.edb")));
+        QCOMPARE(run_->prompts.shown.size(), size_t(1));
+        QCOMPARE(run_->prompts.shown[0].style, 0x10);
+        QVERIFY(run_->prompts.shown[0].text.contains(QStringLiteral("pmrx003.edb")));
         QCOMPARE(window->recordGrid()->model()->rowCount(), 0);
-        QFile f(folder_->file("pmrx003.edb"));
+        QFile f(run_->folder.file("pmrx003.edb"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), garbage.repeated(200));
     }
 
 private:
-    std::unique_ptr<test::TestFolder> folder_;
-    std::unique_ptr<test::ScriptedPrompts> prompts_;
-    std::unique_ptr<shell::GlobalsScope> run_;
+    std::unique_ptr<test::TestRun<>> run_;
 };
 
 TABULON_WINDOW_TEST_MAIN(StartupTest)
