@@ -1,16 +1,10 @@
 #pragma once
-// How every handler reaches a database: open it by name, once more when the first open fails
-// (the second result is not looked at), and make it current. When both opens fail there is no
-// current database, and every record operation then does nothing.
+// How every handler reaches a database by name: see store::useDatabase.
 
-#include "store/RecordStore.h"
+#include "store/Questionnaire.h"
 
 namespace tabulon::shell {
 
-inline void useDatabase(const QString& name) {
-    if (!store::openDatabase(name))
-        store::openDatabase(name);
-    store::selectDatabase(name);
-}
+using store::useDatabase;
 
 } // namespace tabulon::shell
