@@ -1,6 +1,6 @@
 #include "calc/PositionCounter.h"
 
-#include "store/RecordStore.h"
+#include "store/RecordScan.h"
 
 namespace tabulon::calc {
 
@@ -15,7 +15,8 @@ constexpr std::array<std::uint8_t, 256> codeTable = [] {
 
 } // namespace
 
-PositionCounter::PositionCounter() : counts_(std::size_t(questionCount) * positionCount * 16, 0) {}
+PositionCounter::PositionCounter(const std::array<int, questionCount>& fieldOf)
+    : fieldOf_(fieldOf), counts_(std::size_t(questionCount) * positionCount * 16, 0) {}
 
 void PositionCounter::addBytes(std::size_t row, std::string_view bytes) {
     std::int64_t* c = counts_.data() + row;
@@ -36,11 +37,15 @@ void PositionCounter::addField(int question, std::string_view stored) {
     addBytes(slot(question, 1), leadingGbkBytes(stored).view());
 }
 
-void PositionCounter::addRecord(const store::RecordView& record,
-                                const std::array<int, questionCount>& fieldOf) {
+void PositionCounter::add(const store::ScanRecord& record) {
     for (int q = 1; q <= questionCount; ++q)
-        if (const int position = fieldOf[std::size_t(q - 1)])
-            addField(q, record.bytes(position));
+        if (const int position = fieldOf_[std::size_t(q - 1)])
+            addField(q, record.text(position));
+}
+
+void PositionCounter::merge(const PositionCounter& other) {
+    for (std::size_t i = 0; i < counts_.size(); ++i)
+        counts_[i] += other.counts_[i];
 }
 
 std::int64_t PositionCounter::total(int question, int code) const {

@@ -1,7 +1,8 @@
 #pragma once
 // The counts of the summary in one table: for every question, position of choice and answer
 // code, the number of records whose answer field holds that code at that byte position. Both
-// passes of the calculation take their numbers from it, so the data file is read once.
+// passes of the calculation take their numbers from it, so the data file is read once. A scan
+// fills one counter per range of records and merges them (store::scanInto).
 
 #include "calc/AnswerCodes.h"
 
@@ -11,20 +12,23 @@
 #include <vector>
 
 namespace tabulon::store {
-class RecordView;
+class ScanRecord;
 }
 
 namespace tabulon::calc {
 
 class PositionCounter {
 public:
-    PositionCounter();
+    // fieldOf[q - 1] is the record position of field "n"q, 0 when the file has no such field.
+    explicit PositionCounter(const std::array<int, questionCount>& fieldOf = {});
 
     // Counts the codes of one answer field of question q (1 … 60), given as stored.
     void addField(int question, std::string_view stored);
-    // Counts every answer field of one record; fieldOf[q - 1] is the record position of field
-    // "n"q, 0 when the file has no such field.
-    void addRecord(const store::RecordView& record, const std::array<int, questionCount>& fieldOf);
+    // Counts every answer field of one record; a value that is not a text throws
+    // store::FieldTypeError.
+    void add(const store::ScanRecord& record);
+    // Adds another counter's counts.
+    void merge(const PositionCounter& other);
 
     // Records with code k at position p of question q.
     std::int64_t count(int question, int position, int code) const {
@@ -41,6 +45,7 @@ private:
     }
     void addBytes(std::size_t row, std::string_view bytes);
 
+    std::array<int, questionCount> fieldOf_;
     std::vector<std::int64_t> counts_;
 };
 

@@ -1,7 +1,8 @@
 #include "calc/SummaryCalculation.h"
 
 #include "calc/ProgressSchedule.h"
-#include "shell/Globals.h"
+#include "store/Questionnaire.h"
+#include "store/RecordScan.h"
 #include "store/RecordStore.h"
 #include "store/Text.h"
 
@@ -39,7 +40,7 @@ std::array<std::int64_t, codeCount> positionCounts(const PositionCounter& counts
 }
 
 bool inOrderMode(const std::array<int, questionCount>& flags, int q) {
-    return flags[std::size_t(q - 1)] == shell::orderModeMark;
+    return flags[std::size_t(q - 1)] == store::orderModeMark;
 }
 
 bool anyInOrderMode(const std::array<int, questionCount>& flags) {
@@ -57,8 +58,7 @@ QStringList separatorRecord() {
 }
 
 // Positions of "n1" … "n60" in the data file's records, 0 for a missing field.
-std::array<int, questionCount> answerFieldPositions() {
-    const QStringList names = store::fieldNamesOf(dataFileName);
+std::array<int, questionCount> answerFieldPositions(const QStringList& names) {
     std::array<int, questionCount> at{};
     for (int q = 1; q <= questionCount; ++q)
         at[std::size_t(q - 1)] = int(names.indexOf(QStringLiteral("n%1").arg(q))) + 1;
@@ -157,26 +157,32 @@ SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
     outcome.questionnaireCount = records - 1;
     run.write(head.at(2));
 
-    // One scan; pass one's progress advances with it, position by position.
+    // One scan; pass one's progress advances with it, position by position, on this thread.
+    // A data file that cannot be read to its end, or a value that is not a text, leaves the
+    // result table as it was.
     constexpr int passOneSteps = questionCount * positionCount;
     PositionCounter counts;
     int shown = 0;
     if (haveData && records > 0) {
-        const std::array<int, questionCount> fieldOf = answerFieldPositions();
-        long long seen = 0;
-        long long nextStep = (records + passOneSteps - 1) / passOneSteps; // records for step 1
-        store::forEachRecord([&](const store::RecordView& record) {
-            counts.addRecord(record, fieldOf);
-            if (++seen < nextStep)
-                return;
+        store::RecordScan scan(dataFileName);
+        const std::array<int, questionCount> fieldOf = answerFieldPositions(scan.fieldNames());
+        scan.readOnly({fieldOf.begin(), fieldOf.end()});
+        const auto progress = [&](long long seen) {
             while (shown < passOneSteps && seen * passOneSteps >= (shown + 1LL) * records)
                 run.passOnePosition(shown++);
-            nextStep = ((shown + 1LL) * records + passOneSteps - 1) / passOneSteps;
-        });
+        };
+        bool read = false;
+        try {
+            read = store::scanInto(scan, PositionCounter(fieldOf), counts, progress);
+        } catch (...) {
+            run.abandon();
+            throw;
+        }
+        if (!read) {
+            run.abandon();
+            return outcome;
+        }
     }
-    while (shown < passOneSteps)
-        run.passOnePosition(shown++);
-
     const auto last = questionTotals(counts, questionCount);
     for (int k = 0; k < codeCount; ++k)
         outcome.lastTotals[std::size_t(k)] = int(last[std::size_t(k)]);

@@ -2,10 +2,11 @@
 // The summary calculation: counts the questionnaire data file "pmrx003" and rebuilds the result
 // table "pmrx003b" from the counts, writing its progress texts as it goes.
 //
-// The data file is read once, record by record, into a PositionCounter; both passes take their
-// records from it. The result table is emptied and refilled in one transaction on its own
-// handle: when it cannot be opened, emptied, written or committed, nothing of it changes. The
-// data file is only ever read.
+// The data file is read once, in ranges of records on several threads (store::RecordScan), into
+// a PositionCounter; both passes take their records from it. The result table is emptied and
+// refilled in one transaction on its own handle: when it cannot be opened, emptied, written or
+// committed, or the data file cannot be read to its end, nothing of it changes. The data file
+// is only ever read.
 
 #include "calc/AnswerCodes.h"
 #include "calc/PositionCounter.h"
@@ -49,8 +50,9 @@ struct SummaryOutcome {
 void openForCalculation(const QString& name);
 
 // The whole calculation up to and including "完成计算..." on the board; "pmrx003b" is closed
-// afterwards and "pmrx003" stays open. On a failure of the result table it stops writing
-// progress, rolls the table back and returns written = false.
+// afterwards and "pmrx003" stays open. On a failure of the result table or a read error in the
+// data file it stops writing progress, rolls the table back and returns written = false; a
+// value in the data file that is not a text rolls it back and throws store::FieldTypeError.
 SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
                                 const ProgressSink& progress);
 

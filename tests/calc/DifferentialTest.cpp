@@ -1,8 +1,10 @@
 // The one-scan counter against a literal counter: one scan of the data file per question,
-// position and code, reading each field as text and taking its GBK byte at the position.
+// position and code, reading each field as text and taking its GBK byte at the position. The
+// scan runs on 1, 2, 3 and 7 threads.
 
 #include "CalcFixture.h"
 
+#include "store/RecordScan.h"
 #include "store/Text.h"
 
 #include <QRandomGenerator>
@@ -83,10 +85,23 @@ class Differential : public test::CalcTest {};
 
 TEST_F(Differential, OneScanMatchesLiteralCounting) {
     ASSERT_TRUE(store::gbkAvailable());
-    for (quint32 seed : {1u, 2u, 3u}) {
-        QRandomGenerator rng(seed);
+    struct ScanThreads {
+        ~ScanThreads() { store::testing::setScanThreads(0); }
+    } restore;
+    const struct {
+        quint32 seed;
+        int questionnaires; // -1: a random number, 1 … 12
+        bool withSettings;
+    } cases[] = {
+        {1, -1, true}, {2, -1, false}, {3, -1, true},
+        {4, 15, true}, {5, 0, false}, // no record at all
+        {6, 0, true},                 // the settings row alone
+        {7, 1, false},                // one questionnaire, no settings row
+    };
+    for (const auto& c : cases) {
+        QRandomGenerator rng(c.seed);
         std::vector<test::Answers> records;
-        const int n = 1 + int(rng.bounded(12));
+        const int n = c.questionnaires >= 0 ? c.questionnaires : 1 + int(rng.bounded(12));
         for (int i = 0; i < n; ++i) {
             test::Answers a;
             for (int q = 1; q <= 60; ++q)
@@ -94,12 +109,16 @@ TEST_F(Differential, OneScanMatchesLiteralCounting) {
                     a[q] = randomField(rng);
             records.push_back(a);
         }
-        writeData(records, seed != 2);
+        writeData(records, c.withSettings);
         test::Flags flags{};
         for (int q = 1; q <= 60; ++q)
             flags[std::size_t(q - 1)] = rng.bounded(4) == 0 ? 1111 : int(rng.bounded(2));
+        const std::vector<QStringList> literal = literalTable(flags);
 
-        ASSERT_TRUE(run(flags).written) << seed;
-        EXPECT_EQ(resultTable(), literalTable(flags)) << "seed " << seed;
+        for (int threads : {1, 2, 3, 7}) {
+            store::testing::setScanThreads(threads);
+            ASSERT_TRUE(run(flags).written) << c.seed;
+            EXPECT_EQ(resultTable(), literal) << "seed " << c.seed << ", " << threads << " threads";
+        }
     }
 }

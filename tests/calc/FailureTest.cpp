@@ -1,8 +1,12 @@
-// A result table that cannot be opened or written: nothing changes, the data file least of all.
+// A result table that cannot be opened or written, a data file that cannot be read to its end
+// or holds a value that is not a text: nothing changes, the data file least of all.
 
 #include "CalcFixture.h"
 
+#include "FileDamage.h"
+
 #include "calc/ProgressSchedule.h"
+#include "store/RecordScan.h"
 #include "store/RecordStoreTesting.h"
 
 using namespace tabulon;
@@ -69,4 +73,69 @@ TEST_F(Failure, ResultTableThatCannotBeWritten) {
     EXPECT_FALSE(store::isOpen(calc::resultTableName));
     EXPECT_EQ(resultTable(), earlier); // rolled back: not even emptied
     expectDataUnchanged();
+}
+
+namespace {
+
+// A first result, then a data file of 300 questionnaires whose record `bad` (of 301, the
+// settings row first) is damaged by `damage`; the calculation runs on each thread count.
+class DamagedData : public Failure {
+protected:
+    void TearDown() override { store::testing::setScanThreads(0); }
+
+    void writeWithLongAnswerAt(int bad) {
+        std::vector<test::Answers> records(300, {{1, "12"}, {5, "3"}});
+        records[std::size_t(bad - 2)][1] = test::overflowingText();
+        writeData(records);
+    }
+    template <typename Check> void forEachThreadCount(const Check& check) {
+        for (int threads : {1, 2, 3, 7}) {
+            store::testing::setScanThreads(threads);
+            check(threads);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(DamagedData, DataFileThatCannotBeReadToItsEnd) {
+    ASSERT_TRUE(run(test::flagsFor({1})).written);
+    const std::vector<QStringList> earlier = resultTable();
+    writeWithLongAnswerAt(200); // in range 2 of 3, range 5 of 7
+    store::releaseConnections();
+    ASSERT_TRUE(test::breakOverflowChain(folder.file("pmrx003.edb")));
+    dataBefore = fileBytes("pmrx003.edb");
+
+    forEachThreadCount([&](int threads) {
+        const calc::SummaryOutcome outcome = run(test::flagsFor({1}));
+        EXPECT_FALSE(outcome.written) << threads;
+        EXPECT_FALSE(lines.contains(calc::finishedText()));
+        EXPECT_FALSE(store::isOpen(calc::resultTableName));
+        EXPECT_EQ(resultTable(), earlier) << threads;
+        expectDataUnchanged();
+    });
+}
+
+TEST_F(DamagedData, ValueThatIsNotAText) {
+    ASSERT_TRUE(run(test::flagsFor({1})).written);
+    const std::vector<QStringList> earlier = resultTable();
+    writeData(std::vector<test::Answers>(300, {{1, "12"}, {5, "3"}}));
+    // Two of them: the first in record order is the one reported.
+    ASSERT_TRUE(test::setBlob(folder.file("pmrx003.edb"), 290, "n1"));
+    ASSERT_TRUE(test::setBlob(folder.file("pmrx003.edb"), 150, "n5"));
+    dataBefore = fileBytes("pmrx003.edb");
+
+    forEachThreadCount([&](int threads) {
+        try {
+            run(test::flagsFor({1}));
+            ADD_FAILURE() << "no error with " << threads << " threads";
+        } catch (const store::FieldTypeError& e) {
+            EXPECT_EQ(e.database, calc::dataFileName);
+            EXPECT_EQ(e.field, QStringLiteral("n5")) << threads;
+        }
+        EXPECT_FALSE(lines.contains(calc::finishedText()));
+        EXPECT_FALSE(store::isOpen(calc::resultTableName));
+        EXPECT_EQ(resultTable(), earlier) << threads;
+        expectDataUnchanged();
+    });
 }

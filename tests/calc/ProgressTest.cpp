@@ -4,6 +4,9 @@
 #include "CalcFixture.h"
 
 #include "calc/ProgressSchedule.h"
+#include "store/RecordScan.h"
+
+#include <QThread>
 
 using namespace tabulon;
 
@@ -124,4 +127,25 @@ TEST_F(Progress, PassOneIsTheSameWhateverTheModesAndTheFileSize) {
     writeData({});
     ASSERT_TRUE(run(test::flagsFor({1})).written);
     EXPECT_EQ(lines.mid(0, expected.size() - 1), expected.mid(0, expected.size() - 1));
+}
+
+TEST_F(Progress, PassOneIsWrittenInOrderOnTheCallingThreadWhateverTheThreads) {
+    struct ScanThreads {
+        ~ScanThreads() { store::testing::setScanThreads(0); }
+    } restore;
+    writeData(std::vector<test::Answers>(3000, {{1, "12"}, {60, "Z"}}));
+    QStringList expected = calc::headLines();
+    expected << passOneLog() << calc::finishedText();
+    for (int threads : {1, 3, 7}) {
+        store::testing::setScanThreads(threads);
+        QStringList written;
+        bool elsewhere = false;
+        QThread* const caller = QThread::currentThread();
+        ASSERT_TRUE(calc::calculateSummary({}, [&](const QString& line) {
+                        elsewhere = elsewhere || QThread::currentThread() != caller;
+                        written << line;
+                    }).written);
+        EXPECT_EQ(written, expected) << threads;
+        EXPECT_FALSE(elsewhere) << threads;
+    }
 }
