@@ -5,11 +5,11 @@
 #include "TestRun.h"
 #include "WindowTestMain.h"
 
+#include "app/ProgramEntry.h"
 #include "entry/DataEntryWindow.h"
-#include "entry/DetailWindowOpener.h"
 #include "shell/Database.h"
+#include "shell/DrawingBoard.h"
 #include "shell/Globals.h"
-#include "shell/ProgramEntry.h"
 #include "shell/Ui.h"
 #include "store/RecordStore.h"
 
@@ -101,7 +101,6 @@ class EntryWindowTest : public QObject {
 private slots:
     void init() { run_ = std::make_unique<test::TestRun<>>(); }
     void cleanup() {
-        entry::setDetailWindowOpener({});
         window_.reset();
         run_.reset();
     }
@@ -558,8 +557,10 @@ private slots:
             const char* after;
         };
         const Case cases[] = {
-            {"", "王王王", "王王王"}, {"王王王", "王", "王王王"}, {"", "王王王王", ""},
-            {"1234", "王", "1234王"}, {"12345", "王", "12345"},   {"王王", "1", "王王1"},
+            {"", "王王王", "王王王"},   {"王王王", "王", "王王王"},
+            {"", "王王王王", "王王王"}, // a paste is cut
+            {"1234", "王", "1234王"},   {"12345", "王", "12345"},
+            {"王王", "1", "王王1"},
         };
         for (const Case& c : cases) {
             number->setText(QString::fromUtf8(c.start));
@@ -572,8 +573,8 @@ private slots:
         QTest::keyClick(number, '1');
         QCOMPARE(number->text(), QStringLiteral("王王王"));
         number->clear();
-        number->insert(QStringLiteral("1234567")); // a paste too long is refused whole
-        QVERIFY(number->text().isEmpty());
+        number->insert(QStringLiteral("1234567")); // a paste too long is cut at the limit
+        QCOMPARE(number->text(), QStringLiteral("123456"));
     }
 
     void numberBoxDeletionAndDownArrow() {
@@ -637,7 +638,7 @@ private slots:
 
     // --- 明细 -----------------------------------------------------------------------------
 
-    void detailButtonOpensTheRegisteredWindow() {
+    void detailButtonLeavesTheEntryAreaAlone() {
         appendRecords(dataFile, {settingsRow(QStringLiteral("设##")), {QStringLiteral("0001")}});
         openWindow();
         box(3)->setText(QStringLiteral("2"));
@@ -646,17 +647,11 @@ private slots:
         QVERIFY(run_->prompts.shown.empty());
         QCOMPARE(box(3)->text(), QStringLiteral("2"));
         QCOMPARE(store::rowCountOf(dataFile), 2);
-
-        int opened = 0;
-        entry::setDetailWindowOpener([&opened] { ++opened; });
-        detail->click();
-        QCOMPARE(opened, 1);
-        QCOMPARE(box(3)->text(), QStringLiteral("2"));
     }
 
 private:
     void openWindow() {
-        window_ = shell::createStartWindow();
+        window_ = app::createStartWindow();
         window_->show();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     }

@@ -4,10 +4,10 @@
 #include "TestRun.h"
 #include "WindowTestMain.h"
 
+#include "app/MenuHandlers.h"
+#include "app/ProgramEntry.h"
 #include "entry/DataEntryWindow.h"
 #include "shell/Globals.h"
-#include "shell/MenuHandlers.h"
-#include "shell/ProgramEntry.h"
 #include "store/RecordStore.h"
 
 #include <QAction>
@@ -26,7 +26,7 @@ private slots:
     void cleanup() { run_.reset(); }
 
     void globalsAfterStartUp() {
-        auto window = shell::createStartWindow();
+        auto window = app::createStartWindow();
         const shell::Globals& g = shell::globals();
         QCOMPARE(g.soundPromptSetting, 1111);
         QCOMPARE(g.beepOnceFlag, 0);
@@ -42,6 +42,12 @@ private slots:
         QVERIFY(run_->prompts.shown.empty());
     }
 
+    void qtsOwnDialogsSpeakChinese() {
+        app::loadQtTranslation(*QCoreApplication::instance());
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("打开(&O)"));
+        QVERIFY(QCoreApplication::translate("QPrintDialog", "Print") != QStringLiteral("Print"));
+    }
+
     void focusGridAndNoOpenDatabase() {
         // A file with the settings row and two questionnaires.
         QVERIFY(store::openDatabase("pmrx003"));
@@ -51,7 +57,7 @@ private slots:
         QVERIFY(store::appendRecord({"0002", "2"}));
         store::closeAllDatabases();
 
-        auto window = shell::createStartWindow();
+        auto window = app::createStartWindow();
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QCOMPARE(QApplication::focusWidget(), window->numberBox());
@@ -63,7 +69,7 @@ private slots:
     }
 
     void soundSwitchHelpAboutAndExit() {
-        auto window = shell::createStartWindow();
+        auto window = app::createStartWindow();
         window->show();
         auto trigger = [&](const char* caption) {
             QAction* a = window->menuAction(QString::fromUtf8(caption));
@@ -109,7 +115,7 @@ private slots:
     void menuOpensItsWindowAsModalDialog() {
         QFETCH(QString, entry);
         QFETCH(QString, caption);
-        auto window = shell::createStartWindow();
+        auto window = app::createStartWindow();
         window->show();
         QString seen;
         QTimer::singleShot(0, [&] {
@@ -130,7 +136,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(garbage.repeated(200));
         }
-        auto window = shell::createStartWindow();
+        auto window = app::createStartWindow();
         QCOMPARE(run_->prompts.shown.size(), size_t(1));
         QCOMPARE(run_->prompts.shown[0].style, 0x10);
         QVERIFY(run_->prompts.shown[0].text.contains(QStringLiteral("pmrx003.edb")));
