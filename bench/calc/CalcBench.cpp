@@ -1,10 +1,13 @@
-// The summary calculation beside a bare SQLite scan of the same data file.
-// Usage: bench_calc [records...] (default 100000 1000000); run with QT_QPA_PLATFORM=offscreen
-// or under a display. Each data file is built in a temporary folder first (not timed). For each
-// file, three rounds alternate: a bare scan reading every field of every record through the
-// SQLite C API, the calculation alone (calc::calculateSummary, every question in the second
-// mode so the full result table is written) and a click of 计算 on a shown SummaryWindow
-// (calculation, progress board, grid re-bound, closing message answered at once). The best of
+// The summary calculation and the cross analysis's counting beside a bare SQLite scan of the
+// same data file, on several thread counts.
+// Usage: bench_calc [--threads 1,2,4,8,0] [records...] (default 100000 1000000; thread count 0
+// is the scan's own choice); run with QT_QPA_PLATFORM=offscreen or under a display. Each data
+// file is built in a temporary folder first (not timed). For each file, three rounds alternate:
+// a bare single-threaded scan reading every field of every record through the SQLite C API,
+// then for each thread count the calculation alone (calc::calculateSummary, every question in
+// the second mode so the full result table is written), a click of 计算 on a shown
+// SummaryWindow (calculation, progress board, grid re-bound, closing message answered at once)
+// and the counting of 20 cross-analysis schemes in one scan (store::countMatches). The best of
 // the three rounds is printed, with the peak resident memory each step added.
 
 #include "BenchData.h"
@@ -15,6 +18,8 @@
 #include "shell/Globals.h"
 #include "shell/Prompts.h"
 #include "shell/Ui.h"
+#include "store/MatchCounter.h"
+#include "store/RecordScan.h"
 #include "store/RecordStore.h"
 #include "store/RecordTableModel.h"
 
@@ -24,6 +29,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -31,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -79,6 +86,20 @@ long long bareScan(const QString& folder) {
     return bytes;
 }
 
+// 20 schemes of 1 … 6 conditions "question q chose answer c", as the cross analysis stores them.
+std::vector<store::ConditionSet> crossSchemes(const store::RecordScan& scan) {
+    QRandomGenerator rng(5);
+    const char codes[] = "123456789UVWXYZ";
+    std::vector<store::ConditionSet> sets(20);
+    for (store::ConditionSet& set : sets) {
+        const int k = 1 + int(rng.bounded(6));
+        for (int j = 0; j < k; ++j)
+            set.push_back({scan.fieldPosition(QStringLiteral("n%1").arg(1 + rng.bounded(60))),
+                           char32_t(codes[rng.bounded(k <= 2 ? 5 : 3)])});
+    }
+    return sets;
+}
+
 struct Timing {
     double bestMs = 1e300;
     long peakGrowthKiB = 0;
@@ -99,13 +120,24 @@ void measure(Timing& t, const std::function<void()>& step) {
 
 int main(int argc, char** argv) {
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
+    std::vector<int> threadCounts{1, 2, 4, 8, 0};
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--threads" && i + 1 < argc) {
+            threadCounts.clear();
+            for (const QString& t : QString::fromLatin1(argv[++i]).split(QLatin1Char(',')))
+                threadCounts.push_back(t.toInt());
+            continue;
+        }
         sizes.push_back(std::atoi(argv[i]));
+    }
     if (sizes.empty())
         sizes = {100000, 1000000};
 
+    if (std::getenv("MEMSTATUS_OFF"))
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     QApplication app(argc, argv);
     shell::registerFontSubstitutions();
+    std::printf("QThread::idealThreadCount(): %d\n", QThread::idealThreadCount());
     shell::GlobalsScope run;
     bench::CountingPrompts prompts;
     shell::setPrompts(&prompts);
@@ -121,35 +153,54 @@ int main(int argc, char** argv) {
                     double(QFile(dir.path() + "/pmrx003.edb").size()) / 1048576.0, buildSeconds);
         store::setWorkingFolder(dir.path());
 
-        Timing bare, calcOnly, click;
+        Timing bare;
+        std::map<int, Timing> calcOnly, click, cross;
+        std::map<int, int> ranges;
         long long bytes = 0;
         int resultRows = 0;
+        std::vector<long long> matches;
         report::SummaryWindow window;
         window.show();
         QApplication::processEvents();
         for (int round = 0; round < 3; ++round) {
             measure(bare, [&] { bytes = bareScan(dir.path()); });
-            measure(calcOnly, [&] {
-                calc::calculateSummary(flags, [](const QString&) {});
-                store::closeAllDatabases();
-            });
-            measure(click, [&] {
-                window.button(QStringLiteral("计算"))->click();
-                store::closeAllDatabases();
-            });
-            resultRows = window.resultProvider()->rowCount();
+            for (int threads : threadCounts) {
+                store::testing::setScanThreads(threads);
+                ranges[threads] = store::RecordScan(calc::dataFileName).rangeCount();
+                measure(calcOnly[threads], [&] {
+                    calc::calculateSummary(flags, [](const QString&) {});
+                    store::closeAllDatabases();
+                });
+                measure(click[threads], [&] {
+                    window.button(QStringLiteral("计算"))->click();
+                    store::closeAllDatabases();
+                });
+                resultRows = window.resultProvider()->rowCount();
+                window.progressBoard()->clearHistory();
+                measure(cross[threads], [&] {
+                    store::RecordScan scan(calc::dataFileName);
+                    store::countMatches(scan, crossSchemes(scan), matches);
+                });
+            }
         }
-        std::printf("  bare SQLite scan, every field:  %8.1f ms  (%lld bytes read), peak RSS +%.1f "
-                    "MiB\n",
+        store::testing::setScanThreads(0);
+        auto ratio = [&](const Timing& t) { return t.bestMs / bare.bestMs; };
+        std::printf("  bare SQLite scan, every field, one thread: %8.1f ms  (%lld bytes read), peak "
+                    "RSS +%.1f MiB\n",
                     bare.bestMs, bytes, double(bare.peakGrowthKiB) / 1024.0);
-        std::printf("  calculation alone:              %8.1f ms  ratio %.2f, peak RSS +%.1f MiB\n",
-                    calcOnly.bestMs, calcOnly.bestMs / bare.bestMs,
-                    double(calcOnly.peakGrowthKiB) / 1024.0);
-        std::printf("  click of 计算 (window, board):  %8.1f ms  ratio %.2f, peak RSS +%.1f MiB, "
-                    "%d result rows, %lld board lines\n",
-                    click.bestMs, click.bestMs / bare.bestMs, double(click.peakGrowthKiB) / 1024.0,
-                    resultRows, static_cast<long long>(window.progressBoard()->history().size()));
-        window.progressBoard()->clearHistory();
+        std::printf("  %d result rows; %lld of the first scheme's records matched\n", resultRows,
+                    matches.empty() ? -1LL : matches.front());
+        std::printf("  %-9s %24s %24s %24s\n", "threads", "calculation alone",
+                    "click of 计算", "20 cross schemes");
+        for (int threads : threadCounts) {
+            char label[32];
+            std::snprintf(label, sizeof label, threads ? "%d" : "auto (%d)", ranges[threads]);
+            std::printf("  %-9s", label);
+            for (const Timing* t : {&calcOnly[threads], &click[threads], &cross[threads]})
+                std::printf("  %8.1f ms %4.2f× %+5.1fM", t->bestMs, ratio(*t),
+                            double(t->peakGrowthKiB) / 1024.0);
+            std::printf("\n");
+        }
     }
     std::printf("message boxes answered: %d\n", prompts.boxes);
     shell::setPrompts(nullptr);

@@ -1,7 +1,8 @@
 // The summary window: layout, creation, the calculate button's close, shares, the progress
-// board's own event, no second handler while a calculation runs, and a result table that
-// cannot be written.
+// board's own event, no second handler while a calculation runs, a result table that cannot
+// be written and a data file that cannot be read.
 
+#include "FileDamage.h"
 #include "ScriptedPrompts.h"
 #include "TestRun.h"
 #include "WindowTestMain.h"
@@ -11,6 +12,7 @@
 #include "report/SummaryWindow.h"
 #include "shell/Globals.h"
 #include "shell/Ui.h"
+#include "store/RecordScan.h"
 #include "store/RecordStore.h"
 #include "store/RecordTableModel.h"
 
@@ -310,6 +312,67 @@ private slots:
         store::releaseConnections();
         QCOMPARE(fileBytes(run_->folder.file("pmrx003.edb")), data);
         QCOMPARE(fileBytes(run_->folder.file("pmrx003b.edb")), QByteArray("not a database"));
+    }
+
+    // Damage in one range of a scan on three threads: the error of the one-thread reading, the
+    // earlier result left in the grid and on disk, the data file unchanged.
+    void dataFileThatCannotBeRead_data() {
+        QTest::addColumn<bool>("blob");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unreadable record")
+            << false
+            << QStringLiteral("    汇总计算未能完成，结果表无法写入，请检查数据文件后重试。");
+        QTest::newRow("value that is not a text")
+            << true
+            << QStringLiteral("    运行错误：数据库“pmrx003”的字段“n1”中的值不是文本，本次操作已停止。");
+    }
+    void dataFileThatCannotBeRead() {
+        QFETCH(bool, blob);
+        QFETCH(QString, message);
+        struct ScanThreads {
+            ScanThreads() { store::testing::setScanThreads(3); }
+            ~ScanThreads() { store::testing::setScanThreads(0); }
+        } threads;
+        writeData(4);
+        report::SummaryWindow w;
+        w.show();
+        click(w, "计算");
+        QCOMPARE(w.resultProvider()->rowCount(), 4);
+        const QString result = run_->folder.file("pmrx003b.edb");
+        store::closeAllDatabases();
+        store::releaseConnections();
+        const QByteArray resultBefore = fileBytes(result);
+
+        writeData(30);
+        const QString data = run_->folder.file("pmrx003.edb");
+        if (blob) {
+            QVERIFY(test::setBlob(data, 17, "n1"));
+        } else {
+            store::openDatabase("pmrx003");
+            store::selectDatabase("pmrx003");
+            store::goToRecord(17);
+            store::modifyField({std::nullopt, test::overflowingText()});
+            store::closeAllDatabases();
+            store::releaseConnections();
+            QVERIFY(test::breakOverflowChain(data));
+        }
+        const QByteArray dataBefore = fileBytes(data);
+        run_->prompts.shown.clear();
+        w.countBoard()->clearHistory();
+        click(w, "计算");
+        QCOMPARE(run_->prompts.shown.size(), size_t(1));
+        QCOMPARE(run_->prompts.shown[0].text, message);
+        QCOMPARE(run_->prompts.shown[0].style, 0x10);
+        QCOMPARE(run_->prompts.shown[0].title, QStringLiteral("错误"));
+        QVERIFY(!w.calculating());
+        QVERIFY(w.countBoard()->history().isEmpty());
+        QVERIFY(w.progressBoard()->text() != QStringLiteral("完成计算..."));
+        QCOMPARE(w.resultProvider()->rowCount(), 4);
+        QVERIFY(!store::isOpen("pmrx003b"));
+        store::closeAllDatabases();
+        store::releaseConnections();
+        QCOMPARE(fileBytes(data), dataBefore);
+        QCOMPARE(fileBytes(result), resultBefore);
     }
 
     void opensAsModalDialog() {

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the tests of the parallel scan and of the summary calculation with ThreadSanitizer into
+# build/tsan and runs them once. Slow, so not part of test.sh.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build="$here/build/tsan"
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTABULON_TESTS=ON \
+      -DTABULON_BENCH=OFF -DTABULON_WERROR=ON \
+      -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer -O1" \
+      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
+cmake --build "$build" --parallel 4 --target store_scan_test test_calc
+export QT_QPA_PLATFORM=offscreen
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
+"$build/tests/store/store_scan_test"
+"$build/tests/calc/test_calc"
+echo "ThreadSanitizer: no report"
