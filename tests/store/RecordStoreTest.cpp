@@ -451,15 +451,18 @@ TEST(RecordStore, ForeignValuesReadAsText) {
         EXPECT_TRUE(r.bytes(9).empty());
     });
     EXPECT_EQ(blobs, 1);
-    std::vector<Record> rows = readRowsOf(path, 2, 5); // rowids 20, 35: by position, not rowid
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0][0], "-7");
-    EXPECT_EQ(rows[1][0], "third");
+    EXPECT_THROW(readRowsOf(path, 2, 5), FieldTypeError); // the grids' reads too
+    std::vector<Record> rows = readRowsOf(path, 1, 1);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (Record{"42", "2.5", "", "x"}));
     goToRecord(3);
     EXPECT_EQ(readField(1), "third");
     goToRecord(2);
     ASSERT_TRUE(deleteRecord());
     EXPECT_EQ(readField(1), "third");
+    rows = readRowsOf(path, 2, 5); // rowid 35: by position, not rowid
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "third");
     ASSERT_TRUE(appendRecord({"fourth"}));
     EXPECT_EQ(firstFields(), (QStringList{"42", "third", "fourth"}));
     goToRecord(1);
