@@ -65,6 +65,17 @@ bool shiftRowids(Connection& c, long long from, int delta) {
     return run(update, away, from) && run(update, delta - away, max + 1);
 }
 
+// Steps a statement taking the rowid as its one parameter to that row; false when it fails.
+bool stepToRow(Statement& s, Connection& c, long long rowid) {
+    if (!s)
+        return false;
+    s.bind(1, rowid);
+    if (s.step() == SQLITE_ROW)
+        return true;
+    g_lastError = c.error();
+    return false;
+}
+
 QString readFieldAt(OpenDatabase* d, int position) {
     Connection& c = *d->connection;
     if (position < 1 || position > int(c.fields.size()))
@@ -76,13 +87,8 @@ QString readFieldAt(OpenDatabase* d, int position) {
         return {};
     Statement s(c, "SELECT " + c.quotedFields[size_t(position - 1)] + " FROM " + c.table +
                        " WHERE " + c.rowid + " = ?");
-    if (!s)
+    if (!stepToRow(s, c, rowid))
         return {};
-    s.bind(1, rowid);
-    if (s.step() != SQLITE_ROW) {
-        g_lastError = c.error();
-        return {};
-    }
     return readColumn(s.get(), 0, g_current, c.fields[position - 1]);
 }
 
@@ -165,13 +171,8 @@ Record readRecord() {
     if (!rowid)
         return {};
     Statement s(c, "SELECT * FROM " + c.table + " WHERE " + c.rowid + " = ?");
-    if (!s)
+    if (!stepToRow(s, c, rowid))
         return {};
-    s.bind(1, rowid);
-    if (s.step() != SQLITE_ROW) {
-        g_lastError = c.error();
-        return {};
-    }
     Record r;
     r.reserve(c.fields.size());
     for (int i = 0; i < int(c.fields.size()); ++i)
