@@ -3,4 +3,4 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/setup.sh" "$here/build/release" Release -DTABULON_TESTS=OFF -DTABULON_BENCH=OFF
-exec "$here/build/release/src/Tabulon" "$@"
+exec "$here/build/release/src/app/Tabulon" "$@"

@@ -5,7 +5,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$1; type=$2; shift 2
 
-packages=(cmake ninja-build g++ qt6-base-dev libsqlite3-dev libgtest-dev
+packages=(cmake ninja-build g++ qt6-base-dev libsqlite3-dev libgtest-dev qt6-translations-l10n clang-format
           fonts-noto-cjk fonts-arphic-uming fonts-arphic-ukai)
 missing=()
 for p in "${packages[@]}"; do

@@ -8,8 +8,9 @@
 #include "entry/DataEntryWindow.h"
 #include "shell/Database.h"
 #include "shell/Globals.h"
-#include "shell/ProgramEntry.h"
+#include "app/ProgramEntry.h"
 #include "shell/Prompts.h"
+#include "shell/DrawingBoard.h"
 #include "shell/Ui.h"
 #include "store/RecordStore.h"
 
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     // The settings row: four-digit numbers, five answers with up to three choices per question.
     bench::writeSettingsRow(QStringLiteral("E##"));
 
-    auto window = shell::createStartWindow();
+    auto window = app::createStartWindow();
     window->show();
     QPushButton* add = window->button(QStringLiteral("加入"));
 

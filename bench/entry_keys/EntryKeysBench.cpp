@@ -15,8 +15,9 @@
 #include "entry/AnswerBoxHandlers.h"
 #include "entry/DataEntryWindow.h"
 #include "shell/Globals.h"
-#include "shell/ProgramEntry.h"
+#include "app/ProgramEntry.h"
 #include "shell/Prompts.h"
+#include "shell/DrawingBoard.h"
 #include "shell/Ui.h"
 #include "store/RecordStore.h"
 
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
         std::printf("data file with %d questionnaires (built in %.1f s)\n", records,
                     buildKeysDataFile(folder.path(), records));
 
-        auto window = shell::createStartWindow();
+        auto window = app::createStartWindow();
         window->show();
         window->activateWindow();
         for (int i = 0; i < 100 && !window->isActiveWindow(); ++i)

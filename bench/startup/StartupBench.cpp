@@ -6,7 +6,7 @@
 #include "Rss.h"
 #include "entry/DataEntryWindow.h"
 #include "shell/Globals.h"
-#include "shell/ProgramEntry.h"
+#include "app/ProgramEntry.h"
 #include "shell/Ui.h"
 #include "store/RecordStore.h"
 
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     tabulon::shell::GlobalsScope run;
-    auto window = tabulon::shell::createStartWindow();
+    auto window = tabulon::app::createStartWindow();
     window->show();
     QApplication::processEvents();
     window->recordGrid()->repaint();

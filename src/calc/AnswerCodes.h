@@ -1,4 +1,6 @@
 #pragma once
+
+#include "store/Questionnaire.h"
 // Answer codes as the counting reads them: one byte of a field's GBK form, "1" … "9" for answers
 // 1 to 9 and "U" … "Z" for answers 10 to 15. Positions are byte positions 1 … 15.
 
@@ -9,7 +11,7 @@
 
 namespace tabulon::calc {
 
-inline constexpr int questionCount = 60;
+using store::questionCount;
 inline constexpr int positionCount = 15;
 inline constexpr int codeCount = 15;
 

@@ -1,7 +1,7 @@
 #include "calc/SummaryCalculation.h"
 
 #include "calc/ProgressSchedule.h"
-#include "shell/Globals.h"
+#include "store/Questionnaire.h"
 #include "store/RecordStore.h"
 #include "store/Text.h"
 
@@ -39,7 +39,7 @@ std::array<std::int64_t, codeCount> positionCounts(const PositionCounter& counts
 }
 
 bool inOrderMode(const std::array<int, questionCount>& flags, int q) {
-    return flags[std::size_t(q - 1)] == shell::orderModeMark;
+    return flags[std::size_t(q - 1)] == store::orderModeMark;
 }
 
 bool anyInOrderMode(const std::array<int, questionCount>& flags) {

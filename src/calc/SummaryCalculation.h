@@ -9,6 +9,7 @@
 
 #include "calc/AnswerCodes.h"
 #include "calc/PositionCounter.h"
+#include "store/Questionnaire.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,8 +20,8 @@
 
 namespace tabulon::calc {
 
-inline const QString dataFileName = QStringLiteral("pmrx003");
-inline const QString resultTableName = QStringLiteral("pmrx003b");
+inline const QString& dataFileName = store::dataFileName;
+inline const QString& resultTableName = store::resultTableName;
 
 // Receives every line written on the progress board, in order.
 using ProgressSink = std::function<void(const QString& line)>;

@@ -3,9 +3,11 @@
 #include "entry/AnswerCheck.h"
 #include "entry/DataEntryWindow.h"
 #include "shell/Database.h"
+#include "shell/DrawingBoard.h"
 #include "shell/Globals.h"
 #include "shell/Prompts.h"
 #include "shell/Ui.h"
+#include "store/Questionnaire.h"
 #include "store/RecordStore.h"
 #include "store/Text.h"
 
@@ -16,41 +18,24 @@ namespace tabulon::entry {
 
 namespace {
 
-const QString dataFile = QStringLiteral("pmrx003");
+const QString& dataFile = store::dataFileName;
 
 QString specField(int q) {
     return QStringLiteral("n%1").arg(q);
 }
 
-// Each warning shows its own captions and the crosses that every warning shows.
-enum class Warning { WrongKey, TooLarge, Duplicate };
+using Warning = WarningGroup;
 
-const char* const crossLabels[] = {"透明标签12", "透明标签21", "透明标签22", "透明标签23",
-                                   "透明标签24", "透明标签25", "透明标签26", "透明标签27",
-                                   "透明标签28", "透明标签29", "透明标签30"};
-const char* const wrongKeyLabels[] = {"透明标签14", "透明标签13", "透明标签11"};
-const char* const tooLargeLabels[] = {"透明标签17", "透明标签19", "透明标签18"};
-const char* const duplicateLabels[] = {"透明标签15", "透明标签16"};
-
-void showLabels(DataEntryWindow& window, auto& names) {
-    for (const char* name : names)
+void showLabels(DataEntryWindow& window, WarningGroup group) {
+    for (const char* name : warningLabelNames(group))
         if (QLabel* label = window.label(QString::fromUtf8(name)))
             label->setVisible(true);
 }
 
+// A warning shows its own captions, then every cross.
 void showWarning(DataEntryWindow& window, Warning warning) {
-    switch (warning) {
-    case Warning::WrongKey:
-        showLabels(window, wrongKeyLabels);
-        break;
-    case Warning::TooLarge:
-        showLabels(window, tooLargeLabels);
-        break;
-    case Warning::Duplicate:
-        showLabels(window, duplicateLabels);
-        break;
-    }
-    showLabels(window, crossLabels);
+    showLabels(window, warning);
+    showLabels(window, WarningGroup::Cross);
 }
 
 void beepIfSoundOn() {

@@ -1,6 +1,7 @@
 #include "entry/AnswerCheck.h"
 
 #include "store/Text.h"
+#include "store/Questionnaire.h"
 
 #include <QList>
 
@@ -8,7 +9,7 @@ namespace tabulon::entry {
 
 namespace {
 
-constexpr int questions = 60;
+constexpr int questions = store::questionCount;
 constexpr int perColumn = 20;
 
 // Width in UTF-16 units of the text's last whole character.

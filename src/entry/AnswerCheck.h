@@ -6,13 +6,15 @@
 // Lengths are GBK byte lengths (a Chinese character counts two); searches and replacements work
 // on whole characters.
 
+#include "store/Questionnaire.h"
+
 #include <QString>
 
 #include <optional>
 
 namespace tabulon::entry {
 
-inline constexpr int answerBoxLimit = 15; // GBK bytes an answer box takes
+inline constexpr int answerBoxLimit = store::answerLimit; // GBK bytes an answer box takes
 
 // Virtual-key codes the handlers look at.
 namespace vk {

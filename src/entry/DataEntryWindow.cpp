@@ -1,10 +1,13 @@
 #include "entry/DataEntryWindow.h"
 
 #include "entry/AnswerBoxHandlers.h"
+#include "entry/AnswerCheck.h"
 #include "entry/EntryHandlers.h"
 #include "entry/EntryLogic.h"
 #include "entry/GbkLimitValidator.h"
 #include "entry/KeyCodes.h"
+#include "shell/Controls.h"
+#include "shell/DrawingBoard.h"
 #include "shell/Handler.h"
 #include "shell/Ui.h"
 #include "store/RecordTableModel.h"
@@ -28,39 +31,41 @@ namespace {
 
 DataEntryWindow* startWindow = nullptr;
 
-const FontSpec song12{QStringLiteral("宋体"), 12};
-const FontSpec song12Bold{QStringLiteral("宋体"), 12, true};
-const FontSpec song14Bold{QStringLiteral("宋体"), 14, true};
+using namespace shell::fonts;
 const FontSpec kaiWarning{QStringLiteral("楷体_GB2312"), 16, true, true};
 
-struct LabelSpec {
-    const char* name;
-    const char* text;
-    int left, top, width, height;
-    FontSpec font;
+using LabelSpec = shell::ControlSpec;
+
+struct WarningSpec {
+    LabelSpec label;
+    WarningGroup group;
 };
 
-// The warning labels: their captions and places over the warning zone and around the boxes.
-const LabelSpec warningSpecs[19] = {
-    {"透明标签14", "按", 464, 40, 25, 26, kaiWarning},
-    {"透明标签13", "错", 491, 40, 24, 24, kaiWarning},
-    {"透明标签11", "键", 514, 41, 26, 24, kaiWarning},
-    {"透明标签15", "重", 407, 24, 24, 24, kaiWarning},
-    {"透明标签16", "复", 419, 41, 16, 24, kaiWarning},
-    {"透明标签17", "数", 468, 24, 25, 24, kaiWarning},
-    {"透明标签19", "太", 494, 24, 16, 24, kaiWarning},
-    {"透明标签18", "大", 517, 24, 16, 24, kaiWarning},
-    {"透明标签12", "×", 440, 32, 24, 24, {QStringLiteral("黑体"), 21, true, true}},
-    {"透明标签21", "×", 368, 136, 24, 24, {QStringLiteral("黑体"), 16, true, true}},
-    {"透明标签22", "×", 780, 264, 24, 24, {QStringLiteral("黑体"), 16, true, true}},
-    {"透明标签23", "×", 369, 232, 24, 24, {QStringLiteral("黑体"), 16, true, true}},
-    {"透明标签24", "×", 369, 352, 24, 24, {QStringLiteral("黑体"), 16, true, true}},
-    {"透明标签25", "×", 520, 482, 24, 24, {QStringLiteral("黑体"), 16, true, true}},
-    {"透明标签26", "×", 781, 448, 24, 24, {QStringLiteral("黑体"), 16, true, true}},
-    {"透明标签27", "×", 780, 360, 24, 24, {QStringLiteral("黑体"), 16, true, true}},
-    {"透明标签28", "×", 780, 120, 24, 24, {QStringLiteral("黑体"), 16, true, true}},
-    {"透明标签29", "×", 682, 48, 24, 24, {QStringLiteral("黑体"), 16, true, true}},
-    {"透明标签30", "×", 396, 476, 24, 24, {QStringLiteral("黑体"), 16, true, true}},
+const FontSpec heiCross21{QStringLiteral("黑体"), 21, true, true};
+const FontSpec heiCross16{QStringLiteral("黑体"), 16, true, true};
+
+// The warning labels: their captions, places over the warning zone and around the boxes, and
+// the warning each belongs to.
+const WarningSpec warningSpecs[19] = {
+    {{"透明标签14", "按", 464, 40, 25, 26, kaiWarning}, WarningGroup::WrongKey},
+    {{"透明标签13", "错", 491, 40, 24, 24, kaiWarning}, WarningGroup::WrongKey},
+    {{"透明标签11", "键", 514, 41, 26, 24, kaiWarning}, WarningGroup::WrongKey},
+    {{"透明标签15", "重", 407, 24, 24, 24, kaiWarning}, WarningGroup::Duplicate},
+    {{"透明标签16", "复", 419, 41, 16, 24, kaiWarning}, WarningGroup::Duplicate},
+    {{"透明标签17", "数", 468, 24, 25, 24, kaiWarning}, WarningGroup::TooLarge},
+    {{"透明标签19", "太", 494, 24, 16, 24, kaiWarning}, WarningGroup::TooLarge},
+    {{"透明标签18", "大", 517, 24, 16, 24, kaiWarning}, WarningGroup::TooLarge},
+    {{"透明标签12", "×", 440, 32, 24, 24, heiCross21}, WarningGroup::Cross},
+    {{"透明标签21", "×", 368, 136, 24, 24, heiCross16}, WarningGroup::Cross},
+    {{"透明标签22", "×", 780, 264, 24, 24, heiCross16}, WarningGroup::Cross},
+    {{"透明标签23", "×", 369, 232, 24, 24, heiCross16}, WarningGroup::Cross},
+    {{"透明标签24", "×", 369, 352, 24, 24, heiCross16}, WarningGroup::Cross},
+    {{"透明标签25", "×", 520, 482, 24, 24, heiCross16}, WarningGroup::Cross},
+    {{"透明标签26", "×", 781, 448, 24, 24, heiCross16}, WarningGroup::Cross},
+    {{"透明标签27", "×", 780, 360, 24, 24, heiCross16}, WarningGroup::Cross},
+    {{"透明标签28", "×", 780, 120, 24, 24, heiCross16}, WarningGroup::Cross},
+    {{"透明标签29", "×", 682, 48, 24, 24, heiCross16}, WarningGroup::Cross},
+    {{"透明标签30", "×", 396, 476, 24, 24, heiCross16}, WarningGroup::Cross},
 };
 
 const LabelSpec captionSpecs[] = {
@@ -104,11 +109,6 @@ QString rowLabelName(int row) {
     return QStringLiteral("标签%1").arg(row <= 12 ? row : row + 2);
 }
 
-QLabel* addLabel(QWidget* parent, const LabelSpec& s) {
-    return shell::transparentLabel(parent, QString::fromUtf8(s.name), QString::fromUtf8(s.text),
-                                   s.left, s.top, s.width, s.height, s.font);
-}
-
 } // namespace
 
 QString answerBoxName(int q) {
@@ -119,9 +119,17 @@ const std::array<const char*, 19>& warningLabelNames() {
     static const std::array<const char*, 19> names = [] {
         std::array<const char*, 19> n{};
         for (int i = 0; i < 19; ++i)
-            n[size_t(i)] = warningSpecs[i].name;
+            n[size_t(i)] = warningSpecs[i].label.name;
         return n;
     }();
+    return names;
+}
+
+std::vector<const char*> warningLabelNames(WarningGroup group) {
+    std::vector<const char*> names;
+    for (const WarningSpec& s : warningSpecs)
+        if (s.group == group)
+            names.push_back(s.label.name);
     return names;
 }
 
@@ -196,7 +204,7 @@ void DataEntryWindow::buildLeftPanel(QWidget* client) {
     recordGrid_->setAccessibleName(QStringLiteral("数据录入情况显示与查询区"));
 
     for (const LabelSpec& s : captionSpecs)
-        addLabel(client, s);
+        shell::addTransparentLabel(client, s);
 }
 
 void DataEntryWindow::buildEntryArea(QWidget* client) {
@@ -230,8 +238,8 @@ void DataEntryWindow::buildEntryArea(QWidget* client) {
         auto* box = new QLineEdit(client);
         const int column = (q - 1) / 20, row = (q - 1) % 20;
         shell::place(box, answerBoxName(q), columnLeft[column], 84 + 20 * row, 124, 18);
-        box->setMaxLength(15);
-        box->setValidator(new GbkLimitValidator(15, box));
+        box->setMaxLength(answerBoxLimit);
+        box->setValidator(new GbkLimitValidator(answerBoxLimit, box));
         box->setFont(shell::uiFont(song14Bold));
         box->setAttribute(Qt::WA_InputMethodEnabled, false);
         box->setAccessibleName(QStringLiteral("第%1题").arg(q));
@@ -256,8 +264,8 @@ void DataEntryWindow::buildEntryArea(QWidget* client) {
 }
 
 void DataEntryWindow::buildWarnings(QWidget* client) {
-    for (const LabelSpec& s : warningSpecs)
-        addLabel(client, s)->setVisible(false);
+    for (const WarningSpec& s : warningSpecs)
+        shell::addTransparentLabel(client, s.label)->setVisible(false);
 }
 
 QLabel* DataEntryWindow::label(const QString& name) const {
@@ -281,27 +289,24 @@ int DataEntryWindow::questionOf(const QObject* widget) const {
 
 void DataEntryWindow::connectHandlers() {
     auto route = [this](QPushButton* b, void (*handler)(DataEntryWindow&)) {
-        connect(b, &QPushButton::clicked, this,
-                [this, handler] { shell::runHandler([this, handler] { handler(*this); }); });
+        shell::routeSignal(b, &QPushButton::clicked, this, [this, handler] { handler(*this); });
     };
     route(button(QStringLiteral("加入")), addEntryRecord);
     route(button(QStringLiteral("取消")), cancelEntry);
     route(button(QStringLiteral("撤消")), undoLastEntry);
     route(button(QStringLiteral("清空")), clearAllEntries);
-    route(button(QStringLiteral("明细")), openDetailWindow);
     button(QStringLiteral("加入"))->installEventFilter(this);
 
     numberBox_->installEventFilter(this);
-    connect(numberBox_, &QLineEdit::textChanged, this,
-            [this] { shell::runHandler([this] { onNumberBoxChanged(*this); }); });
-    connect(warningTimer_, &QTimer::timeout, this,
-            [this] { shell::runHandler([this] { hideEntryWarnings(*this); }); });
+    shell::routeSignal(numberBox_, &QLineEdit::textChanged, this,
+                       [this] { onNumberBoxChanged(*this); });
+    shell::routeSignal(warningTimer_, &QTimer::timeout, this, [this] { hideEntryWarnings(*this); });
 
     for (int q = 1; q <= questionCount; ++q) {
         QLineEdit* box = answerBox(q);
         box->installEventFilter(this);
-        connect(box, &QLineEdit::textChanged, this,
-                [this, q] { shell::runHandler([this, q] { onAnswerBoxChanged(*this, q); }); });
+        shell::routeSignal(box, &QLineEdit::textChanged, this,
+                           [this, q] { onAnswerBoxChanged(*this, q); });
     }
 }
 

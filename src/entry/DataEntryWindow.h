@@ -1,4 +1,6 @@
 #pragma once
+
+#include "store/Questionnaire.h"
 // DataEntryWindow: the start window. It owns its controls, the menu bar, the record grid and the
 // warning timer, and routes their events to the entry handlers (EntryHandlers.h) and the answer
 // box handlers (AnswerBoxHandlers.h). It holds no data: every handler reads the data file.
@@ -7,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -24,13 +27,18 @@ class RecordTableModel;
 
 namespace tabulon::entry {
 
-inline constexpr int questionCount = 60;
+using store::questionCount;
 
 // Name of the answer box of question q (1 … 60): "F1" … "F60", but "f59".
 QString answerBoxName(int q);
 
-// The nineteen warning labels, in the order of the window definition.
+// The warning labels in groups: each warning shows its own captions and every cross.
+enum class WarningGroup { WrongKey, TooLarge, Duplicate, Cross };
+
+// The nineteen warning labels, in their stacking order (the later drawn over the earlier).
 const std::array<const char*, 19>& warningLabelNames();
+// The warning labels of one group.
+std::vector<const char*> warningLabelNames(WarningGroup group);
 
 class DataEntryWindow : public QMainWindow {
     Q_OBJECT

@@ -1,12 +1,12 @@
 #include "entry/EntryHandlers.h"
 
 #include "entry/DataEntryWindow.h"
-#include "entry/DetailWindowOpener.h"
 #include "entry/EntryLogic.h"
 #include "entry/RecordGrid.h"
 #include "shell/Database.h"
 #include "shell/Prompts.h"
 #include "shell/Ui.h"
+#include "store/Questionnaire.h"
 #include "store/RecordStore.h"
 #include "store/RecordTableModel.h"
 
@@ -18,8 +18,8 @@ namespace tabulon::entry {
 
 namespace {
 
-const QString dataFile = QStringLiteral("pmrx003");
-const QString resultTable = QStringLiteral("pmrx003b");
+const QString& dataFile = store::dataFileName;
+const QString& resultTable = store::resultTableName;
 
 constexpr int enterKey = 13;
 constexpr int downKey = 40;
@@ -69,13 +69,13 @@ void emptyAllBoxes(DataEntryWindow& window) {
 
 void addEntryRecord(DataEntryWindow& window) {
     shell::useDatabase(dataFile);
-    moveGridToLastRecord();
+    moveGridToLastRecord(window);
     shell::useDatabase(dataFile);
     store::goToFirstRecord(); // the file may have been open at another record
     if (!isSettingsMark(store::readField(QStringLiteral("编号")))) {
         refuseWithoutSettings();
     } else if (appendTypedQuestionnaire(window)) {
-        refreshRecordGrid();
+        refreshRecordGrid(window);
         window.numberBox()->clear();
         for (int q = 1; q < questionCount; ++q)
             window.answerBox(q)->clear();
@@ -93,7 +93,7 @@ void addEntryRecordOnEnter(DataEntryWindow& window, int keyCode, int) {
         if (store::recordCount() == 0) {
             refuseWithoutSettings();
         } else if (appendTypedQuestionnaire(window)) {
-            refreshRecordGrid();
+            refreshRecordGrid(window);
             emptyAllBoxes(window);
             window.numberBox()->setFocus();
         }
@@ -112,7 +112,7 @@ void undoLastEntry(DataEntryWindow& window) {
         store::goToLastRecord();
         store::deleteRecord();
         store::purgeDeleted();
-        refreshRecordGrid();
+        refreshRecordGrid(window);
     }
     window.numberBox()->setFocus();
 }
@@ -128,11 +128,6 @@ void clearAllEntries(DataEntryWindow& window) {
     window.recordProvider()->setDatabaseName(dataFile);
     emptyAllBoxes(window);
     window.numberBox()->setFocus();
-}
-
-void openDetailWindow(DataEntryWindow&) {
-    if (const std::function<void()>& open = detailWindowOpener())
-        open();
 }
 
 void onNumberBoxChanged(DataEntryWindow& window) {
@@ -153,7 +148,5 @@ void hideEntryWarnings(DataEntryWindow& window) {
     for (const char* name : warningLabelNames())
         window.label(QString::fromUtf8(name))->setVisible(false);
 }
-
-void emptyHandler() {}
 
 } // namespace tabulon::entry

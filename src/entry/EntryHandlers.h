@@ -1,6 +1,7 @@
 #pragma once
 // Window-level handlers of the data entry window: appending, cancelling, undoing, clearing,
-// the questionnaire-number box and the warning timer.
+// the questionnaire-number box and the warning timer. The button 明细 is wired by the top layer
+// to the detail window.
 
 namespace tabulon::entry {
 
@@ -11,10 +12,8 @@ void addEntryRecordOnEnter(DataEntryWindow& window, int keyCode, int shiftState)
 void cancelEntry(DataEntryWindow& window);
 void undoLastEntry(DataEntryWindow& window);
 void clearAllEntries(DataEntryWindow& window);
-void openDetailWindow(DataEntryWindow& window);
 void onNumberBoxChanged(DataEntryWindow& window);
 void onNumberBoxKey(DataEntryWindow& window, int keyCode, int shiftState);
 void hideEntryWarnings(DataEntryWindow& window);
-void emptyHandler();
 
 } // namespace tabulon::entry

@@ -1,6 +1,7 @@
 #include "entry/RecordGrid.h"
 
 #include "entry/DataEntryWindow.h"
+#include "store/Questionnaire.h"
 #include "store/RecordStore.h"
 #include "store/RecordTableModel.h"
 
@@ -8,12 +9,11 @@
 
 namespace tabulon::entry {
 
-void moveGridToLastRecord() {
-    DataEntryWindow* window = DataEntryWindow::instance();
+void moveGridToLastRecord(DataEntryWindow& window) {
     const int n = store::recordCount();
-    if (!window || n < 1)
+    if (n < 1)
         return;
-    QTableView* grid = window->recordGrid();
+    QTableView* grid = window.recordGrid();
     const QModelIndex cell = grid->model()->index(n - 1, 0);
     if (!cell.isValid())
         return;
@@ -21,10 +21,9 @@ void moveGridToLastRecord() {
     grid->scrollTo(cell);
 }
 
-void refreshRecordGrid() {
-    if (DataEntryWindow* window = DataEntryWindow::instance())
-        window->recordProvider()->setDatabaseName(QStringLiteral("pmrx003"));
-    moveGridToLastRecord();
+void refreshRecordGrid(DataEntryWindow& window) {
+    window.recordProvider()->setDatabaseName(store::dataFileName);
+    moveGridToLastRecord(window);
 }
 
 } // namespace tabulon::entry

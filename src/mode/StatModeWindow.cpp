@@ -1,7 +1,7 @@
 #include "mode/StatModeWindow.h"
 
+#include "shell/Controls.h"
 #include "shell/Globals.h"
-#include "shell/Handler.h"
 #include "shell/Prompts.h"
 #include "shell/Ui.h"
 
@@ -21,17 +21,15 @@ int boxTop(int q) {
     return 64 + 24 * ((q - 1) % 10);
 }
 
-QString questionLabel(int q) {
-    return QStringLiteral("题%1").arg(q, 2, 10, QLatin1Char('0'));
-}
+using shell::questionLabel;
 
-shell::OneBasedArray<int, 60>& orderModeFlags() {
+shell::OneBasedArray<int, questionCount>& orderModeFlags() {
     return *shell::globals().orderModeFlags;
 }
 
 } // namespace
 
-StatModeWindow::StatModeWindow(QWidget* parent) : QDialog(parent) {
+StatModeWindow::StatModeWindow(QWidget* parent) : shell::ProgramDialog(parent) {
     setObjectName(QStringLiteral("StatModeWindow"));
     setWindowTitle(QStringLiteral("Tabulon2.4 -- 设定统计方式"));
     setGeometry(50, 50, 483, 372);
@@ -58,11 +56,8 @@ StatModeWindow::StatModeWindow(QWidget* parent) : QDialog(parent) {
 
     auto button = [this](const char* name, const char* caption, int left, int width,
                          void (StatModeWindow::*handler)()) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
-        shell::place(b, QString::fromUtf8(name), left, 306, width, 22);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this,
-                [this, handler] { shell::runHandler([this, handler] { (this->*handler)(); }); });
+        QPushButton* b = shell::addButton(this, {name, caption, left, 306, width, 22});
+        shell::routeSignal(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
         return b;
     };
     save_ = button("按钮1", "确定设置", 240, 64, &StatModeWindow::saveStatMode);
@@ -98,7 +93,7 @@ void StatModeWindow::closeStatModeWindow() {
 
 void openStatModeWindow() {
     StatModeWindow window;
-    window.exec();
+    shell::runModal(window);
 }
 
 } // namespace tabulon::mode

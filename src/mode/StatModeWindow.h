@@ -1,9 +1,11 @@
 #pragma once
+
+#include "store/Questionnaire.h"
 // StatModeWindow: the statistics mode window. A ticked box xq puts question q in the second
 // statistics mode (sums by order of choice) as well; the ticks reach the global orderModeFlags
 // only through 确定设置, and live for the rest of the run.
 
-#include <QDialog>
+#include "shell/Controls.h"
 
 #include <array>
 
@@ -12,9 +14,9 @@ class QPushButton;
 
 namespace tabulon::mode {
 
-inline constexpr int questionCount = 60;
+using store::questionCount;
 
-class StatModeWindow : public QDialog {
+class StatModeWindow : public shell::ProgramDialog {
     Q_OBJECT
 public:
     explicit StatModeWindow(QWidget* parent = nullptr);

@@ -1,11 +1,14 @@
 #include "report/SummaryWindow.h"
 
 #include "calc/SummaryCalculation.h"
+#include "shell/Controls.h"
 #include "shell/Database.h"
+#include "shell/DrawingBoard.h"
 #include "shell/Globals.h"
 #include "shell/Handler.h"
 #include "shell/Prompts.h"
 #include "shell/Ui.h"
+#include "store/Questionnaire.h"
 #include "store/RecordStore.h"
 #include "store/RecordTableModel.h"
 #include "store/Text.h"
@@ -22,29 +25,7 @@ using shell::FontSpec;
 
 namespace {
 
-const FontSpec song12{QStringLiteral("宋体"), 12};
-const FontSpec song14{QStringLiteral("宋体"), 14};
-const FontSpec song16{QStringLiteral("宋体"), 16};
-const FontSpec round16{QStringLiteral("幼圆"), 16};
-
-const QString printTableName = QStringLiteral("pmrx003dy");
-
-shell::DrawingBoard* makeBoard(QWidget* parent, const QString& name, int left, int top, int width,
-                               int height, const FontSpec* font = nullptr) {
-    auto* board = new shell::DrawingBoard(parent);
-    shell::place(board, name, left, top, width, height);
-    if (font)
-        board->setFont(shell::uiFont(*font));
-    return board;
-}
-
-void makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top,
-               int width, int height, const FontSpec* font = nullptr) {
-    auto* label = new QLabel(text, parent);
-    shell::place(label, name, left, top, width, height);
-    if (font)
-        label->setFont(shell::uiFont(*font));
-}
+using namespace shell::fonts;
 
 QTableView* makeGrid(QWidget* parent, const QString& name, store::RecordTableModel* model, int left,
                      int top, int width, int height) {
@@ -73,7 +54,7 @@ QString shareText(double count, int questionnaires) {
     return store::numberToText(store::roundDecimals(count / double(questionnaires) * 100.0, 2));
 }
 
-SummaryWindow::SummaryWindow(QWidget* parent) : QDialog(parent) {
+SummaryWindow::SummaryWindow(QWidget* parent) : shell::ProgramDialog(parent) {
     setObjectName(QStringLiteral("SummaryWindow"));
     setWindowTitle(QStringLiteral("Tabulon2.4 -- 汇总计算"));
     setGeometry(50, 50, 800, 560);
@@ -86,18 +67,14 @@ SummaryWindow::SummaryWindow(QWidget* parent) : QDialog(parent) {
     resultGrid_ = makeGrid(this, QStringLiteral("表格1"), resultProvider_, 13, 27, 766, 472);
     resultGrid_->setAccessibleName(QStringLiteral("统计汇总结果报表"));
 
-    makeLabel(this, QStringLiteral("标签34"), QStringLiteral("共有问卷："), 80, 501, 64, 24);
-    countBoard_ = makeBoard(this, QStringLiteral("画板3"), 150, 504, 64, 18, &song16);
-    countBoard_->setAccessibleName(QStringLiteral("共有问卷"));
-    shell::transparentLabel(this, QStringLiteral("透明标签2"), QStringLiteral("计算状况："), 239,
-                            506, 56, 16);
-    progressBoard_ = makeBoard(this, QStringLiteral("画板5"), 302, 505, 90, 16);
-    progressBoard_->setAccessibleName(QStringLiteral("计算状况"));
-    // The "%" labels are 8 px wide by definition; the installed round face needs a few more.
-    makeLabel(this, QStringLiteral("标签1"), QStringLiteral("%"), 397, 505, 14, 16, &round16);
-    shareBoard_ = makeBoard(this, QStringLiteral("画板4"), 511, 504, 46, 18, &song14);
-    shareBoard_->setAccessibleName(QStringLiteral("占比"));
-    makeLabel(this, QStringLiteral("标签36"), QStringLiteral("%"), 565, 504, 14, 16, &round16);
+    shell::addLabel(this, {"标签34", "共有问卷：", 80, 501, 64, 24});
+    countBoard_ = shell::addBoard(this, {"画板3", "共有问卷", 150, 504, 64, 18, song16});
+    shell::addTransparentLabel(this, {"透明标签2", "计算状况：", 239, 506, 56, 16});
+    progressBoard_ = shell::addBoard(this, {"画板5", "计算状况", 302, 505, 90, 16});
+    // The "%" labels are 8 px wide in the layout; the installed round face needs a few more.
+    shell::addLabel(this, {"标签1", "%", 397, 505, 14, 16, round16});
+    shareBoard_ = shell::addBoard(this, {"画板4", "占比", 511, 504, 46, 18, song14});
+    shell::addLabel(this, {"标签36", "%", 565, 504, 14, 16, round16});
 
     struct ButtonSpec {
         const char* name;
@@ -112,10 +89,7 @@ SummaryWindow::SummaryWindow(QWidget* parent) : QDialog(parent) {
         {"打印1", "返回", 669, 502, &SummaryWindow::closeSummaryWindow},
     };
     for (const ButtonSpec& s : buttons) {
-        auto* b = new QPushButton(QString::fromUtf8(s.caption), this);
-        shell::place(b, QString::fromUtf8(s.name), s.left, s.top, 32, 20);
-        b->setFont(shell::uiFont(song12));
-        b->setAutoDefault(false);
+        QPushButton* b = shell::addButton(this, {s.name, s.caption, s.left, s.top, 32, 20, song12});
         if (s.handler)
             connect(b, &QPushButton::clicked, this, [this, h = s.handler] { route(h); });
     }
@@ -129,7 +103,7 @@ SummaryWindow::SummaryWindow(QWidget* parent) : QDialog(parent) {
 
     // The form binds both grids to their tables.
     resultProvider_->setDatabaseName(calc::resultTableName);
-    printProvider_->setDatabaseName(printTableName);
+    printProvider_->setDatabaseName(store::printTableName);
 
     route(&SummaryWindow::openSummaryDatabase);
 }
@@ -221,7 +195,7 @@ void SummaryWindow::reject() {
 
 void openSummaryWindow() {
     SummaryWindow window;
-    window.exec();
+    shell::runModal(window);
 }
 
 } // namespace tabulon::report

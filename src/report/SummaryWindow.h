@@ -4,7 +4,7 @@
 // controls' events. While a calculation runs no other handler of the window acts, and the
 // window cannot be closed.
 
-#include <QDialog>
+#include "shell/Controls.h"
 
 class QPushButton;
 class QTableView;
@@ -18,7 +18,7 @@ class RecordTableModel;
 
 namespace tabulon::report {
 
-class SummaryWindow : public QDialog {
+class SummaryWindow : public shell::ProgramDialog {
     Q_OBJECT
 public:
     explicit SummaryWindow(QWidget* parent = nullptr);

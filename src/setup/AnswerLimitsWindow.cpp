@@ -1,7 +1,7 @@
 #include "setup/AnswerLimitsWindow.h"
 
 #include "setup/SettingsActions.h"
-#include "shell/Handler.h"
+#include "shell/Controls.h"
 #include "shell/Ui.h"
 
 #include <QLabel>
@@ -71,13 +71,9 @@ protected:
     }
 };
 
-QString questionLabel(int q) {
-    return QStringLiteral("题%1").arg(q, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
-AnswerLimitsWindow::AnswerLimitsWindow(QWidget* parent) : QDialog(parent) {
+AnswerLimitsWindow::AnswerLimitsWindow(QWidget* parent) : shell::ProgramDialog(parent) {
     shell::place(this, QStringLiteral("AnswerLimitsWindow"), 50, 50, 589, 375);
     setFixedSize(size());
     setWindowTitle(QStringLiteral("Tabulon2.4 -- 设置各题答案数和最多可选数"));
@@ -88,13 +84,13 @@ AnswerLimitsWindow::AnswerLimitsWindow(QWidget* parent) : QDialog(parent) {
             "清空数据库中已有记录。如有记录不能进行设置，只能进行修改。"),
         this);
     shell::place(note, QStringLiteral("标签1"), 32, 19, 520, 24);
-    note->setFont(shell::uiFont({QStringLiteral("宋体"), 12}));
+    note->setFont(shell::uiFont(shell::fonts::song12));
     note->setWordWrap(true);
 
     auto* digitsLabel = new QLabel(QStringLiteral("编号位数"), this);
     shell::place(digitsLabel, QStringLiteral("S61"), 35, 56, 53, 16);
 
-    const QFont boxFont = shell::uiFont({QStringLiteral("宋体"), 14});
+    const QFont boxFont = shell::uiFont(shell::fonts::song14);
     auto* digitsOnly =
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     auto makeBox = [&](const QString& name, int left, int top) {
@@ -109,9 +105,9 @@ AnswerLimitsWindow::AnswerLimitsWindow(QWidget* parent) : QDialog(parent) {
     };
 
     idBox_ = makeBox(QStringLiteral("编号"), 88, 55);
-    connect(idBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    shell::routeSignal(idBox_, &QLineEdit::textChanged, this, [this] {
         if (!clearing_)
-            shell::runHandler([&] { onIdDigitsChanged(text); });
+            onIdDigitsChanged(idBox_->text());
     });
 
     // One family per box kind, parameterised by the question number.
@@ -120,7 +116,7 @@ AnswerLimitsWindow::AnswerLimitsWindow(QWidget* parent) : QDialog(parent) {
         const int row = (q - 1) % 10 + 1;
         const Column& left = columns[column - 1];
 
-        auto* label = new QLabel(questionLabel(q), this);
+        auto* label = new QLabel(shell::questionLabel(q), this);
         shell::place(label, QStringLiteral("S%1").arg(q), left.label, labelTop(column, row), 32,
                      16);
 
@@ -128,35 +124,28 @@ AnswerLimitsWindow::AnswerLimitsWindow(QWidget* parent) : QDialog(parent) {
         QLineEdit* k = makeBox(QStringLiteral("k%1").arg(q), left.maxChoices, boxTop(column, row));
         answerCountBoxes_[q] = y;
         maxChoicesBoxes_[q] = k;
-        connect(y, &QLineEdit::textChanged, this, [this, q](const QString& text) {
+        shell::routeSignal(y, &QLineEdit::textChanged, this, [this, q, y] {
             if (!clearing_)
-                shell::runHandler([&] { onAnswerCountChanged(q, text); });
+                onAnswerCountChanged(q, y->text());
         });
-        connect(k, &QLineEdit::textChanged, this, [this, q](const QString& text) {
+        shell::routeSignal(k, &QLineEdit::textChanged, this, [this, q, k] {
             if (!clearing_)
-                shell::runHandler([&] { onMaxChoicesChanged(q, text); });
+                onMaxChoicesChanged(q, k->text());
         });
     }
 
-    auto makeButton = [&](const QString& name, const QString& caption, int left, int width) {
-        auto* button = new QPushButton(caption, this);
-        shell::place(button, name, left, 49, width, 22);
-        // Enter in a box must not press a button.
-        button->setAutoDefault(false);
-        return button;
+    // Enter in a box presses no button: none is a default button.
+    const struct {
+        shell::ControlSpec spec;
+        std::function<void()> handler;
+    } buttons[] = {
+        {{"按钮1", "确定设置", 316, 49, 64, 22}, [this] { confirmAnswerLimits(boxTexts()); }},
+        {{"按钮2", "修改设置", 387, 49, 64, 22}, [this] { modifyAnswerLimits(boxTexts()); }},
+        {{"按钮4", "取消", 458, 49, 40, 22}, [this] { clearBoxes(); }},
+        {{"按钮3", "返回", 504, 49, 40, 22}, [this] { close(); }},
     };
-    QPushButton* confirm = makeButton(QStringLiteral("按钮1"), QStringLiteral("确定设置"), 316, 64);
-    QPushButton* modify = makeButton(QStringLiteral("按钮2"), QStringLiteral("修改设置"), 387, 64);
-    QPushButton* cancel = makeButton(QStringLiteral("按钮4"), QStringLiteral("取消"), 458, 40);
-    QPushButton* back = makeButton(QStringLiteral("按钮3"), QStringLiteral("返回"), 504, 40);
-
-    connect(confirm, &QPushButton::clicked, this,
-            [this] { shell::runHandler([this] { confirmAnswerLimits(boxTexts()); }); });
-    connect(modify, &QPushButton::clicked, this,
-            [this] { shell::runHandler([this] { modifyAnswerLimits(boxTexts()); }); });
-    connect(cancel, &QPushButton::clicked, this,
-            [this] { shell::runHandler([this] { clearBoxes(); }); });
-    connect(back, &QPushButton::clicked, this, [this] { shell::runHandler([this] { close(); }); });
+    for (const auto& b : buttons)
+        shell::routeSignal(shell::addButton(this, b.spec), &QPushButton::clicked, this, b.handler);
 
     // Creation complete: the data file open and current, the focus in 编号.
     shell::runHandler([] { openDataFile(); });
@@ -184,9 +173,8 @@ void AnswerLimitsWindow::clearBoxes() {
 }
 
 void openAnswerLimitsWindow() {
-    auto* window = new AnswerLimitsWindow;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->exec();
+    AnswerLimitsWindow window;
+    shell::runModal(window);
 }
 
 } // namespace tabulon::setup

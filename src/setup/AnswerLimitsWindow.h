@@ -5,13 +5,13 @@
 
 #include "setup/SettingsRow.h"
 
-#include <QDialog>
+#include "shell/Controls.h"
 
 class QLineEdit;
 
 namespace tabulon::setup {
 
-class AnswerLimitsWindow : public QDialog {
+class AnswerLimitsWindow : public shell::ProgramDialog {
     Q_OBJECT
 public:
     explicit AnswerLimitsWindow(QWidget* parent = nullptr);

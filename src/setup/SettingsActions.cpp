@@ -1,16 +1,17 @@
 #include "setup/SettingsActions.h"
 
-#include "entry/RecordGrid.h"
+#include "shell/DataFileEvents.h"
 #include "shell/Database.h"
 #include "shell/Globals.h"
 #include "shell/Prompts.h"
+#include "store/Questionnaire.h"
 #include "store/RecordStore.h"
 
 namespace tabulon::setup {
 
 namespace {
 
-const QString dataFile = QStringLiteral("pmrx003");
+const QString& dataFile = store::dataFileName;
 
 void show(const Message& message) {
     shell::messageBox(message.text, message.style, message.title);
@@ -85,7 +86,7 @@ void confirmAnswerLimits(const BoxTexts& boxes) {
     }
     clearSettingGlobals();
     show(messages::confirmed);
-    entry::refreshRecordGrid();
+    shell::dataFileEvents().announce(shell::DataFileChange::SettingsStored);
 }
 
 void modifyAnswerLimits(const BoxTexts& boxes) {
@@ -106,7 +107,7 @@ void modifyAnswerLimits(const BoxTexts& boxes) {
     }
     clearSettingGlobals();
     show(messages::modified);
-    entry::refreshRecordGrid();
+    shell::dataFileEvents().announce(shell::DataFileChange::SettingsStored);
 }
 
 } // namespace tabulon::setup

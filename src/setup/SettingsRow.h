@@ -4,6 +4,7 @@
 // stores accept, and the 61 values the row is built from. No widgets, no files.
 
 #include "shell/Globals.h"
+#include "store/Questionnaire.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,7 +14,7 @@
 
 namespace tabulon::setup {
 
-inline constexpr int questionCount = 60;
+using store::questionCount;
 inline constexpr int highestCount = 15; // answers per question, choices per question
 inline constexpr int highestDigits = 6; // digits of a questionnaire number, when stored
 inline constexpr int lowestDigits = 2;

@@ -1,6 +1,8 @@
 #pragma once
 // The global state of one run, shared by all windows. Nothing here outlives the run.
 
+#include "store/Questionnaire.h"
+
 #include <QString>
 
 #include <array>
@@ -8,8 +10,8 @@
 
 namespace tabulon::shell {
 
-inline constexpr int orderModeMark = 1111;
-inline constexpr int soundOn = 1111;
+using store::orderModeMark;
+inline constexpr int soundOn = store::soundOnMark;
 
 // A fixed-length array numbered from 1; an element number outside 1 … N stops the program.
 template <class T, int N> class OneBasedArray {
@@ -42,10 +44,10 @@ struct Globals {
     int detailWindowWidth = 0;
     int detailWindowHeight = 0;
     QString idPattern;
-    std::unique_ptr<OneBasedArray<QString, 60>> choiceMasks;
-    std::unique_ptr<OneBasedArray<QString, 60>> answerLetters;
-    std::unique_ptr<OneBasedArray<int, 15>> answerTotals;
-    std::unique_ptr<OneBasedArray<int, 60>> orderModeFlags;
+    std::unique_ptr<OneBasedArray<QString, store::questionCount>> choiceMasks;
+    std::unique_ptr<OneBasedArray<QString, store::questionCount>> answerLetters;
+    std::unique_ptr<OneBasedArray<int, store::answerLimit>> answerTotals;
+    std::unique_ptr<OneBasedArray<int, store::questionCount>> orderModeFlags;
     int summaryRecordCount = 0;
 };
 

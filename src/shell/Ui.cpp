@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPalette>
 
 namespace tabulon::shell {
@@ -78,21 +77,8 @@ QLabel* transparentLabel(QWidget* parent, const QString& name, const QString& te
     return label;
 }
 
-DrawingBoard::DrawingBoard(QWidget* parent) : QLabel(parent) {
-    setAutoFillBackground(true);
-    setTextFormat(Qt::PlainText);
-}
-
-void DrawingBoard::writeLine(const QString& text) {
-    setText(text);
-    if (history_.size() > 200000)
-        history_.clear();
-    history_ << text;
-}
-
-void DrawingBoard::mousePressEvent(QMouseEvent* event) {
-    QLabel::mousePressEvent(event);
-    emit pressed();
+QString questionLabel(int q) {
+    return QStringLiteral("题%1").arg(q, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace tabulon::shell

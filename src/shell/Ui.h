@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers over Qt Widgets for the windows' controls: colours given as 0x00BBGGRR, fonts by
-// the family names of the window definitions, placement in pixels, one-line drawing boards.
+// their Chinese family names, placement in pixels.
 
 #include <QColor>
 #include <QFont>
@@ -33,6 +33,19 @@ struct FontSpec {
 };
 QFont uiFont(const FontSpec& spec);
 
+// The faces the windows use most.
+namespace fonts {
+inline const FontSpec song12{QStringLiteral("宋体"), 12};
+inline const FontSpec song12Bold{QStringLiteral("宋体"), 12, true};
+inline const FontSpec song14{QStringLiteral("宋体"), 14};
+inline const FontSpec song14Bold{QStringLiteral("宋体"), 14, true};
+inline const FontSpec song16{QStringLiteral("宋体"), 16};
+inline const FontSpec round16{QStringLiteral("幼圆"), 16};
+} // namespace fonts
+
+// The caption of question q beside its box: "题01" … "题60".
+QString questionLabel(int q);
+
 // Maps 宋体, 黑体, 楷体_GB2312, 华文彩云, 幼圆 to the installed CJK faces. Call once after the
 // QApplication exists.
 void registerFontSubstitutions();
@@ -49,25 +62,5 @@ std::uint32_t boxColor(const QLineEdit* box);
 // A transparent label: its text drawn over the window's background.
 QLabel* transparentLabel(QWidget* parent, const QString& name, const QString& text, int left,
                          int top, int width, int height, const FontSpec& font = {});
-
-// A drawing board one text line high: each line written replaces the shown one.
-class DrawingBoard : public QLabel {
-    Q_OBJECT
-public:
-    explicit DrawingBoard(QWidget* parent = nullptr);
-    void writeLine(const QString& text);
-    // Every line written since creation, in order (for tests and the progress log).
-    const QStringList& history() const { return history_; }
-    void clearHistory() { history_.clear(); }
-
-signals:
-    void pressed(); // the board's own event: a mouse press
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-
-private:
-    QStringList history_;
-};
 
 } // namespace tabulon::shell

@@ -17,11 +17,11 @@ inline constexpr int orderModeMark = 1111;
 inline constexpr int soundOnMark = 1111;
 
 // The program's files, by bare name (<working folder>/<name>.edb).
-inline const QString dataFileName = QStringLiteral("pmrx003");       // questionnaire data file
-inline const QString scratchFileName = QStringLiteral("pmrx003a");   // scratch copy of it
-inline const QString resultTableName = QStringLiteral("pmrx003b");   // result table
-inline const QString printTableName = QStringLiteral("pmrx003dy");   // print table
-inline const QString schemeFileName = QStringLiteral("jcfxfa1");     // analysis schemes
+inline const QString dataFileName = QStringLiteral("pmrx003");     // questionnaire data file
+inline const QString scratchFileName = QStringLiteral("pmrx003a"); // scratch copy of it
+inline const QString resultTableName = QStringLiteral("pmrx003b"); // result table
+inline const QString printTableName = QStringLiteral("pmrx003dy"); // print table
+inline const QString schemeFileName = QStringLiteral("jcfxfa1");   // analysis schemes
 
 // Fields of the data file: "编号", then "n1" … "n60".
 inline const QString numberFieldName = QStringLiteral("编号");

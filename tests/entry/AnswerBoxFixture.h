@@ -7,6 +7,7 @@
 
 #include "entry/DataEntryWindow.h"
 #include "shell/Database.h"
+#include "shell/DrawingBoard.h"
 #include "shell/Globals.h"
 #include "shell/Ui.h"
 #include "store/RecordStore.h"
@@ -162,10 +163,11 @@ inline QString visibleLabels(entry::DataEntryWindow& window) {
         const char* name;
         std::vector<const char*> labels;
     };
+    using entry::WarningGroup;
     const Group groups[] = {
-        {"dup", {"透明标签15", "透明标签16"}},
-        {"large", {"透明标签17", "透明标签19", "透明标签18"}},
-        {"wrong", {"透明标签14", "透明标签13", "透明标签11"}},
+        {"dup", entry::warningLabelNames(WarningGroup::Duplicate)},
+        {"large", entry::warningLabelNames(WarningGroup::TooLarge)},
+        {"wrong", entry::warningLabelNames(WarningGroup::WrongKey)},
     };
     QStringList out;
     for (const Group& g : groups) {

@@ -11,6 +11,7 @@
 #include "entry/AnswerCheck.h"
 #include "entry/DataEntryWindow.h"
 #include "shell/Globals.h"
+#include "shell/DrawingBoard.h"
 #include "shell/Ui.h"
 #include "store/RecordStore.h"
 #include "store/Text.h"

@@ -45,10 +45,11 @@ TEST(EntryLogic, NumberIsCompleteAtThePatternsByteLength) {
 }
 
 TEST(EntryLogic, NumberBoxHoldsAtMostSixGbkBytes) {
-    const GbkLimitValidator numberBox(numberBoxBytes);
-    auto fits = [&](QString text) {
-        int pos = 0;
-        return numberBox.validate(text, pos) == QValidator::Acceptable;
+    // The last character of the text is the one typed.
+    auto fits = [&](const QString& text) {
+        int pos = int(text.size());
+        return limitEdit(text.isEmpty() ? text : text.chopped(1), text, numberBoxBytes, pos) ==
+               text;
     };
     EXPECT_TRUE(fits(QString()));
     EXPECT_TRUE(fits(QStringLiteral("123456")));
@@ -57,4 +58,36 @@ TEST(EntryLogic, NumberBoxHoldsAtMostSixGbkBytes) {
     EXPECT_FALSE(fits(QStringLiteral("王王王1")));
     EXPECT_TRUE(fits(QStringLiteral("1234王")));
     EXPECT_FALSE(fits(QStringLiteral("12345王")));
+}
+
+TEST(EntryLogic, PasteIsCutAtTheLastWholeCharacterThatFits) {
+    struct Case {
+        const char* before;
+        const char* after; // the text with the paste in it
+        int limit;
+        const char* kept; // nullptr: refused
+        int pos;
+    };
+    const Case cases[] = {
+        {"", "1234567", 6, "123456", 6},
+        {"12", "12王王王", 6, "12王王", 4},
+        {"12", "12王王王", 5, "12王", 3}, // half a character never stays
+        {"12", "1王王王2", 5, "1王2", 2}, // pasted between: the old text stays whole
+        {"123456", "123456王", 6, nullptr, 0},
+        {"12345", "12345王", 6, nullptr, 0}, // one byte left: the character does not fit
+        {"", "王王王王王王王王王", 15, "王王王王王王王", 7},
+        {"1234", "1王王王王王王王王", 15, "1王王王王王王王", 8},
+    };
+    for (const Case& c : cases) {
+        int pos = -1;
+        const auto kept =
+            limitEdit(QString::fromUtf8(c.before), QString::fromUtf8(c.after), c.limit, pos);
+        if (!c.kept) {
+            EXPECT_FALSE(kept) << c.after;
+            continue;
+        }
+        ASSERT_TRUE(kept) << c.after;
+        EXPECT_EQ(*kept, QString::fromUtf8(c.kept)) << c.after;
+        EXPECT_EQ(pos, c.pos) << c.after;
+    }
 }

@@ -6,11 +6,11 @@
 #include "TestRun.h"
 #include "WindowTestMain.h"
 
+#include "app/ProgramEntry.h"
 #include "entry/DataEntryWindow.h"
-#include "entry/DetailWindowOpener.h"
 #include "shell/Database.h"
+#include "shell/DrawingBoard.h"
 #include "shell/Globals.h"
-#include "shell/ProgramEntry.h"
 #include "shell/Ui.h"
 #include "store/RecordStore.h"
 
@@ -66,7 +66,6 @@ class EntryWindowTest : public QObject {
 private slots:
     void init() { run_ = std::make_unique<test::TestRun<>>(); }
     void cleanup() {
-        entry::setDetailWindowOpener({});
         window_.reset();
         run_.reset();
     }
@@ -521,8 +520,10 @@ private slots:
             const char* after;
         };
         const Case cases[] = {
-            {"", "王王王", "王王王"}, {"王王王", "王", "王王王"}, {"", "王王王王", ""},
-            {"1234", "王", "1234王"}, {"12345", "王", "12345"},   {"王王", "1", "王王1"},
+            {"", "王王王", "王王王"},   {"王王王", "王", "王王王"},
+            {"", "王王王王", "王王王"}, // a paste is cut
+            {"1234", "王", "1234王"},   {"12345", "王", "12345"},
+            {"王王", "1", "王王1"},
         };
         for (const Case& c : cases) {
             number->setText(QString::fromUtf8(c.start));
@@ -535,8 +536,8 @@ private slots:
         QTest::keyClick(number, '1');
         QCOMPARE(number->text(), QStringLiteral("王王王"));
         number->clear();
-        number->insert(QStringLiteral("1234567")); // a paste too long is refused whole
-        QVERIFY(number->text().isEmpty());
+        number->insert(QStringLiteral("1234567")); // a paste too long is cut at the limit
+        QCOMPARE(number->text(), QStringLiteral("123456"));
     }
 
     void numberBoxDeletionAndDownArrow() {
@@ -600,7 +601,7 @@ private slots:
 
     // --- 明细 -----------------------------------------------------------------------------
 
-    void detailButtonOpensTheRegisteredWindow() {
+    void detailButtonLeavesTheEntryAreaAlone() {
         appendRecords(dataFile, {test::settingsRow(QStringLiteral("设##"), fiveAnswersEach),
                                  {QStringLiteral("0001")}});
         openWindow();
@@ -610,17 +611,11 @@ private slots:
         QVERIFY(run_->prompts.shown.empty());
         QCOMPARE(box(3)->text(), QStringLiteral("2"));
         QCOMPARE(store::rowCountOf(dataFile), 2);
-
-        int opened = 0;
-        entry::setDetailWindowOpener([&opened] { ++opened; });
-        detail->click();
-        QCOMPARE(opened, 1);
-        QCOMPARE(box(3)->text(), QStringLiteral("2"));
     }
 
 private:
     void openWindow() {
-        window_ = shell::createStartWindow();
+        window_ = app::createStartWindow();
         window_->show();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     }

@@ -5,6 +5,7 @@
 
 #include "entry/DataEntryWindow.h"
 #include "shell/Globals.h"
+#include "shell/DrawingBoard.h"
 #include "shell/Ui.h"
 
 #include <QAbstractButton>

@@ -2,6 +2,7 @@
 // by name, clicking its buttons, with scripted message boxes and a data file of its own per test.
 
 #include "setup/AnswerLimitsWindow.h"
+#include "app/ProgramEntry.h"
 #include "entry/DataEntryWindow.h"
 #include "setup/SettingsActions.h"
 #include "shell/Globals.h"
@@ -520,7 +521,9 @@ private slots:
 
     void startWindowGridShowsTheStoredRow() {
         writeDataFile({});
-        entry::DataEntryWindow start;
+        // The top layer makes the start window follow a stored settings row.
+        const std::unique_ptr<entry::DataEntryWindow> startWindow = app::createStartWindow();
+        entry::DataEntryWindow& start = *startWindow;
         QTableView* grid = start.recordGrid();
         start.recordProvider()->setDatabaseName(dataFile);
         QCOMPARE(grid->model()->rowCount(), 0);

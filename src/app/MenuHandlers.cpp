@@ -1,17 +1,21 @@
-#include "shell/MenuHandlers.h"
+#include "app/MenuHandlers.h"
 
+#include "app/ProgramEntry.h"
 #include "entry/DataEntryWindow.h"
 #include "mode/StatModeWindow.h"
 #include "report/SummaryWindow.h"
 #include "setup/AnswerLimitsWindow.h"
+#include "shell/Controls.h"
 #include "shell/Globals.h"
-#include "shell/Handler.h"
-#include "shell/ProgramEntry.h"
 #include "shell/Prompts.h"
 
 #include <QAction>
 
-namespace tabulon::shell {
+namespace tabulon::app {
+
+using shell::globals;
+using shell::messageBox;
+using shell::soundOn;
 
 QString helpText() {
     return QStringLiteral(
@@ -39,9 +43,8 @@ void setSoundOff() {
 
 void connectMenu(entry::DataEntryWindow& window) {
     auto bind = [&window](const char* caption, std::function<void()> handler) {
-        QAction* action = window.menuAction(QString::fromUtf8(caption));
-        QObject::connect(action, &QAction::triggered, &window,
-                         [handler = std::move(handler)] { runHandler(handler); });
+        shell::routeSignal(window.menuAction(QString::fromUtf8(caption)), &QAction::triggered,
+                           &window, std::move(handler));
     };
     bind("汇总计算", report::openSummaryWindow);
     bind("退出", [&window] { exitProgram(window); });
@@ -53,4 +56,4 @@ void connectMenu(entry::DataEntryWindow& window) {
     bind("关于...", showAboutBox);
 }
 
-} // namespace tabulon::shell
+} // namespace tabulon::app

@@ -4,10 +4,10 @@
 #include "TestRun.h"
 #include "WindowTestMain.h"
 
+#include "app/MenuHandlers.h"
+#include "app/ProgramEntry.h"
 #include "entry/DataEntryWindow.h"
 #include "shell/Globals.h"
-#include "shell/MenuHandlers.h"
-#include "shell/ProgramEntry.h"
 #include "store/Questionnaire.h"
 #include "store/RecordStore.h"
 
@@ -27,7 +27,7 @@ private slots:
     void cleanup() { run_.reset(); }
 
     void globalsAfterStartUp() {
-        auto window = shell::createStartWindow();
+        auto window = app::createStartWindow();
         const shell::Globals& g = shell::globals();
         QCOMPARE(g.soundPromptSetting, 1111);
         QCOMPARE(g.beepOnceFlag, 0);
@@ -43,6 +43,12 @@ private slots:
         QVERIFY(run_->prompts.shown.empty());
     }
 
+    void qtsOwnDialogsSpeakChinese() {
+        app::loadQtTranslation(*QCoreApplication::instance());
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("打开(&O)"));
+        QVERIFY(QCoreApplication::translate("QPrintDialog", "Print") != QStringLiteral("Print"));
+    }
+
     void focusGridAndNoOpenDatabase() {
         // A file with the settings row and two questionnaires.
         QVERIFY(store::openDatabase("pmrx003"));
@@ -52,7 +58,7 @@ private slots:
         QVERIFY(store::appendRecord({"0002", "2"}));
         store::closeAllDatabases();
 
-        auto window = shell::createStartWindow();
+        auto window = app::createStartWindow();
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QCOMPARE(QApplication::focusWidget(), window->numberBox());
@@ -64,7 +70,7 @@ private slots:
     }
 
     void soundSwitchHelpAboutAndExit() {
-        auto window = shell::createStartWindow();
+        auto window = app::createStartWindow();
         window->show();
         auto trigger = [&](const char* caption) {
             QAction* a = window->menuAction(QString::fromUtf8(caption));
@@ -110,7 +116,7 @@ private slots:
     void menuOpensItsWindowAsModalDialog() {
         QFETCH(QString, entry);
         QFETCH(QString, caption);
-        auto window = shell::createStartWindow();
+        auto window = app::createStartWindow();
         window->show();
         QString seen;
         QTimer::singleShot(0, [&] {
@@ -131,7 +137,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(garbage.repeated(200));
         }
-        auto window = shell::createStartWindow();
+        auto window = app::createStartWindow();
         QCOMPARE(run_->prompts.shown.size(), size_t(1));
         QCOMPARE(run_->prompts.shown[0].style, 0x10);
         QVERIFY(run_->prompts.shown[0].text.contains(QStringLiteral("pmrx003.edb")));

@@ -7,7 +7,7 @@ namespace tabulon::entry {
 class DataEntryWindow;
 }
 
-namespace tabulon::shell {
+namespace tabulon::app {
 
 QString helpText();
 QString aboutText();
@@ -20,4 +20,4 @@ void setSoundOff();
 // Binds every menu entry of the start window to its handler.
 void connectMenu(entry::DataEntryWindow& window);
 
-} // namespace tabulon::shell
+} // namespace tabulon::app

@@ -3,17 +3,22 @@
 
 #include <memory>
 
+class QCoreApplication;
+
 namespace tabulon::entry {
 class DataEntryWindow;
 }
 
-namespace tabulon::shell {
+namespace tabulon::app {
+
+// Installs Qt's own Chinese translation, so its standard dialogs speak the operator's language.
+void loadQtTranslation(QCoreApplication& app);
 
 // The process entry: globals, the start window, the event loop. Returns the exit code.
 int programEntry(int argc, char** argv);
 
-// Creates the start window with its menu wired and runs its creation handler; the caller shows
-// it. The globals must exist.
+// Creates the start window with its menu and its buttons to other windows wired and runs its
+// creation handler; the caller shows it. The globals must exist.
 std::unique_ptr<entry::DataEntryWindow> createStartWindow();
 
 // The creation handler of the start window.
@@ -22,4 +27,4 @@ void onStartWindowCreated(entry::DataEntryWindow& window);
 // 退出: destroys the start window, which ends the run.
 void exitProgram(entry::DataEntryWindow& window);
 
-} // namespace tabulon::shell
+} // namespace tabulon::app

@@ -1,53 +1,74 @@
-#include "shell/ProgramEntry.h"
+#include "app/ProgramEntry.h"
 
+#include "app/MenuHandlers.h"
 #include "entry/DataEntryWindow.h"
 #include "entry/RecordGrid.h"
-#include "shell/Database.h"
+#include "shell/DataFileEvents.h"
 #include "shell/Globals.h"
-#include "shell/MenuHandlers.h"
 #include "shell/Prompts.h"
 #include "shell/Ui.h"
+#include "store/Questionnaire.h"
 #include "store/RecordStore.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QStyleFactory>
+#include <QTranslator>
 
-namespace tabulon::shell {
+namespace tabulon::app {
 
 namespace {
 
-const QString dataFile = QStringLiteral("pmrx003");
-
 // An existing data file that cannot be read is named to the operator and left as it is.
 void reportUnreadableDataFile() {
-    const QString why = store::openFailure(dataFile);
-    if (why.isEmpty() || !QFileInfo::exists(store::filePathOf(dataFile)))
+    const QString why = store::openFailure(store::dataFileName);
+    if (why.isEmpty() || !QFileInfo::exists(store::filePathOf(store::dataFileName)))
         return;
-    messageBox(
+    shell::messageBox(
         QStringLiteral("    数据文件“%1”无法读取（%2），程序不会改动它。请换用完好的数据文件后"
                        "重新启动本程序。")
-            .arg(QDir::toNativeSeparators(store::filePathOf(dataFile)), why),
+            .arg(QDir::toNativeSeparators(store::filePathOf(store::dataFileName)), why),
         0x10, QStringLiteral("错误"));
+}
+
+// The windows that show the data file follow its changes.
+void followDataFileChanges(entry::DataEntryWindow& window) {
+    QObject::connect(&shell::dataFileEvents(), &shell::DataFileEvents::changed, &window,
+                     [&window](shell::DataFileChange change) {
+                         if (change == shell::DataFileChange::SettingsStored)
+                             entry::refreshRecordGrid(window);
+                     });
 }
 
 } // namespace
 
+void loadQtTranslation(QCoreApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
 std::unique_ptr<entry::DataEntryWindow> createStartWindow() {
     auto window = std::make_unique<entry::DataEntryWindow>();
     connectMenu(*window);
+    followDataFileChanges(*window);
     onStartWindowCreated(*window);
     return window;
 }
 
 void onStartWindowCreated(entry::DataEntryWindow& window) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    useDatabase(dataFile);
-    entry::refreshRecordGrid();
+    store::useDatabase(store::dataFileName);
+    entry::refreshRecordGrid(window);
     window.numberBox()->setFocus();
-    globals().soundPromptSetting = soundOn;
+    shell::globals().soundPromptSetting = shell::soundOn;
     store::closeAllDatabases();
     reportUnreadableDataFile();
 }
@@ -58,9 +79,10 @@ void exitProgram(entry::DataEntryWindow& window) {
 
 int programEntry(int argc, char** argv) {
     QApplication app(argc, argv);
-    useProgramFonts();
+    loadQtTranslation(app);
+    shell::useProgramFonts();
     store::setWorkingFolder(QDir::currentPath());
-    GlobalsScope run;
+    shell::GlobalsScope run;
     std::unique_ptr<entry::DataEntryWindow> window = createStartWindow();
     window->show();
     window->activateWindow();
@@ -72,4 +94,4 @@ int programEntry(int argc, char** argv) {
     return code;
 }
 
-} // namespace tabulon::shell
+} // namespace tabulon::app

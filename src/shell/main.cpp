@@ -1,5 +1,0 @@
-#include "shell/ProgramEntry.h"
-
-int main(int argc, char** argv) {
-    return tabulon::shell::programEntry(argc, argv);
-}
