@@ -1,7 +1,7 @@
 #pragma once
 // What the pieces of the record-file engine share; not for use outside src/store.
 //
-//   Sqlite.cpp           statements, connections, savepoints, the column reader
+//   Sqlite.cpp           statements, connections, savepoints (the column reader is below)
 //   FilePool.cpp         names and layouts, file creation and examination, the connection pool
 //   OpenDatabases.cpp    the open databases, the current one, the last error
 //   CurrentRecord.cpp    operations on the current record, navigation, transactions
