@@ -8,9 +8,9 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTABULON_TESTS=O
       -DTABULON_BENCH=OFF -DTABULON_WERROR=ON \
       -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer -O1" \
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
-cmake --build "$build" --parallel 4 --target store_scan_test test_calc
+cmake --build "$build" --parallel 4 --target test_store_scan test_calc_summary
 export QT_QPA_PLATFORM=offscreen
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
-"$build/tests/store/store_scan_test"
-"$build/tests/calc/test_calc"
+"$build/tests/store/test_store_scan"
+"$build/tests/calc/test_calc_summary"
 echo "ThreadSanitizer: no report"

@@ -4,6 +4,7 @@
 
 #include "CalcFixture.h"
 
+#include "store/Questionnaire.h"
 #include "store/RecordScan.h"
 #include "store/Text.h"
 
@@ -15,8 +16,8 @@ using namespace tabulon;
 
 namespace {
 
-const char* const codeTexts[15] = {"1", "2", "3", "4", "5", "6", "7", "8",
-                                   "9", "U", "V", "W", "X", "Y", "Z"};
+const char* const codeTexts[store::answerLimit] = {"1", "2", "3", "4", "5", "6", "7", "8",
+                                                   "9", "U", "V", "W", "X", "Y", "Z"};
 
 int literalCount(int q, int p, int k) {
     const QString field = QStringLiteral("n%1").arg(q);
@@ -34,8 +35,8 @@ std::vector<QStringList> literalTable(const test::Flags& flags) {
     store::selectDatabase(calc::dataFileName);
     int c[61][16][16] = {};
     for (int q = 1; q <= 60; ++q)
-        for (int p = 1; p <= 15; ++p)
-            for (int k = 1; k <= 15; ++k)
+        for (int p = 1; p <= store::answerLimit; ++p)
+            for (int k = 1; k <= store::answerLimit; ++k)
                 c[q][p][k] = literalCount(q, p, k);
     store::closeAllDatabases();
 
@@ -43,7 +44,7 @@ std::vector<QStringList> literalTable(const test::Flags& flags) {
     auto record = [&](const QString& label, const int* counts) {
         QStringList values{label};
         double sum = 0;
-        for (int k = 1; k <= 15; ++k) {
+        for (int k = 1; k <= store::answerLimit; ++k) {
             values << QString::number(counts[k]);
             sum += counts[k];
         }
@@ -52,8 +53,8 @@ std::vector<QStringList> literalTable(const test::Flags& flags) {
     };
     for (int q = 1; q <= 60; ++q) {
         int totals[16] = {};
-        for (int p = 1; p <= 15; ++p)
-            for (int k = 1; k <= 15; ++k)
+        for (int p = 1; p <= store::answerLimit; ++p)
+            for (int k = 1; k <= store::answerLimit; ++k)
                 totals[k] += c[q][p][k];
         record(QString::number(q), totals);
     }
@@ -64,7 +65,7 @@ std::vector<QStringList> literalTable(const test::Flags& flags) {
         table.push_back(test::separator());
     for (int q = 1; q <= 60; ++q)
         if (flags[std::size_t(q - 1)] == 1111)
-            for (int p = 1; p <= 15; ++p)
+            for (int p = 1; p <= store::answerLimit; ++p)
                 record(QStringLiteral("%1-%2").arg(q).arg(p), c[q][p]);
     return table;
 }
