@@ -1,4 +1,4 @@
-// The summary calculation and the cross analysis's counting beside a bare SQLite scan of the
+// The summary calculation beside a bare SQLite scan of the
 // same data file, on several thread counts.
 // Usage: bench_calc [--threads 1,2,4,8,0] [records...] (default 100000 1000000; thread count 0
 // is the scan's own choice); run with QT_QPA_PLATFORM=offscreen or under a display. Each data
@@ -6,8 +6,8 @@
 // a bare single-threaded scan reading every field of every record through the SQLite C API,
 // then for each thread count the calculation alone (calc::calculateSummary, every question in
 // the second mode so the full result table is written), a click of 计算 on a shown
-// SummaryWindow (calculation, progress board, grid re-bound, closing message answered at once)
-// and the counting of 20 cross-analysis schemes in one scan (store::countMatches). The best of
+// SummaryWindow (calculation, progress board, grid re-bound, closing message answered at once).
+// The best of
 // the three rounds is printed, with the peak resident memory each step added.
 
 #include "BenchData.h"
@@ -18,9 +18,9 @@
 #include "shell/Globals.h"
 #include "shell/Prompts.h"
 #include "shell/Ui.h"
-#include "store/MatchCounter.h"
 #include "store/RecordScan.h"
 #include "store/RecordStore.h"
+#include "store/RecordStoreTesting.h"
 #include "store/RecordTableModel.h"
 
 #include <QApplication>
@@ -86,20 +86,6 @@ long long bareScan(const QString& folder) {
     return bytes;
 }
 
-// 20 schemes of 1 … 6 conditions "question q chose answer c", as the cross analysis stores them.
-std::vector<store::ConditionSet> crossSchemes(const store::RecordScan& scan) {
-    QRandomGenerator rng(5);
-    const char codes[] = "123456789UVWXYZ";
-    std::vector<store::ConditionSet> sets(20);
-    for (store::ConditionSet& set : sets) {
-        const int k = 1 + int(rng.bounded(6));
-        for (int j = 0; j < k; ++j)
-            set.push_back({scan.fieldPosition(QStringLiteral("n%1").arg(1 + rng.bounded(60))),
-                           char32_t(codes[rng.bounded(k <= 2 ? 5 : 3)])});
-    }
-    return sets;
-}
-
 struct Timing {
     double bestMs = 1e300;
     long peakGrowthKiB = 0;
@@ -154,11 +140,10 @@ int main(int argc, char** argv) {
         store::setWorkingFolder(dir.path());
 
         Timing bare;
-        std::map<int, Timing> calcOnly, click, cross;
+        std::map<int, Timing> calcOnly, click;
         std::map<int, int> ranges;
         long long bytes = 0;
         int resultRows = 0;
-        std::vector<long long> matches;
         report::SummaryWindow window;
         window.show();
         QApplication::processEvents();
@@ -177,26 +162,21 @@ int main(int argc, char** argv) {
                 });
                 resultRows = window.resultProvider()->rowCount();
                 window.progressBoard()->clearHistory();
-                measure(cross[threads], [&] {
-                    store::RecordScan scan(calc::dataFileName);
-                    store::countMatches(scan, crossSchemes(scan), matches);
-                });
             }
         }
         store::testing::setScanThreads(0);
         auto ratio = [&](const Timing& t) { return t.bestMs / bare.bestMs; };
-        std::printf("  bare SQLite scan, every field, one thread: %8.1f ms  (%lld bytes read), peak "
-                    "RSS +%.1f MiB\n",
-                    bare.bestMs, bytes, double(bare.peakGrowthKiB) / 1024.0);
-        std::printf("  %d result rows; %lld of the first scheme's records matched\n", resultRows,
-                    matches.empty() ? -1LL : matches.front());
-        std::printf("  %-9s %24s %24s %24s\n", "threads", "calculation alone",
-                    "click of 计算", "20 cross schemes");
+        std::printf(
+            "  bare SQLite scan, every field, one thread: %8.1f ms  (%lld bytes read), peak "
+            "RSS +%.1f MiB\n",
+            bare.bestMs, bytes, double(bare.peakGrowthKiB) / 1024.0);
+        std::printf("  %d result rows\n", resultRows);
+        std::printf("  %-9s %24s %24s\n", "threads", "calculation alone", "click of 计算");
         for (int threads : threadCounts) {
             char label[32];
             std::snprintf(label, sizeof label, threads ? "%d" : "auto (%d)", ranges[threads]);
             std::printf("  %-9s", label);
-            for (const Timing* t : {&calcOnly[threads], &click[threads], &cross[threads]})
+            for (const Timing* t : {&calcOnly[threads], &click[threads]})
                 std::printf("  %8.1f ms %4.2f× %+5.1fM", t->bestMs, ratio(*t),
                             double(t->peakGrowthKiB) / 1024.0);
             std::printf("\n");

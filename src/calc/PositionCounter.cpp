@@ -1,6 +1,6 @@
 #include "calc/PositionCounter.h"
 
-#include "store/RecordScan.h"
+#include "store/RecordStore.h"
 
 namespace tabulon::calc {
 
@@ -37,7 +37,7 @@ void PositionCounter::addField(int question, std::string_view stored) {
     addBytes(slot(question, 1), leadingGbkBytes(stored).view());
 }
 
-void PositionCounter::add(const store::ScanRecord& record) {
+void PositionCounter::visit(const store::RecordView& record) {
     for (int q = 1; q <= questionCount; ++q)
         if (const int position = fieldOf_[std::size_t(q - 1)])
             addField(q, record.text(position));

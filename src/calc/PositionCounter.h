@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace tabulon::store {
-class ScanRecord;
+class RecordView;
 }
 
 namespace tabulon::calc {
@@ -26,7 +26,7 @@ public:
     void addField(int question, std::string_view stored);
     // Counts every answer field of one record; a value that is not a text throws
     // store::FieldTypeError.
-    void add(const store::ScanRecord& record);
+    void visit(const store::RecordView& record);
     // Adds another counter's counts.
     void merge(const PositionCounter& other);
 

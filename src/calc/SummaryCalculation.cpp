@@ -183,6 +183,9 @@ SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
             return outcome;
         }
     }
+    while (shown < passOneSteps)
+        run.passOnePosition(shown++);
+
     const auto last = questionTotals(counts, questionCount);
     for (int k = 0; k < codeCount; ++k)
         outcome.lastTotals[std::size_t(k)] = int(last[std::size_t(k)]);

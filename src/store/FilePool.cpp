@@ -118,9 +118,8 @@ QString failureOf(int rc) {
     }
 }
 
-// Opens the sqlite handle with the given flags and learns the file's table and record count
-// in one read transaction, which is left open on success. On failure the handle is closed, *rc
-// holds sqlite's code (0 for a readable file of the wrong shape) and the reason is returned.
+} // namespace
+
 QString examine(Connection& c, const QStringList* layout, int flags, int* rc) {
     *rc = SQLITE_OK;
     if (sqlite3_open_v2(QFile::encodeName(c.path).constData(), &c.db, flags | SQLITE_OPEN_NOMUTEX,
@@ -196,6 +195,8 @@ QString examine(Connection& c, const QStringList* layout, int flags, int* rc) {
     }
     return {};
 }
+
+namespace {
 
 // Connects to the file and learns its table. The file is first examined through a read-only
 // handle, so a file that is damaged or of another kind is never written to; only a file that

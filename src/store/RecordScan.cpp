@@ -1,296 +1,269 @@
+// The parallel record scan (RecordScan.h) on the engine's connections and column readers.
+
 #include "store/RecordScan.h"
 
-#include <QFile>
+#include "store/RecordStoreTesting.h"
+#include "store/StoreInternal.h"
+
+#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <climits>
 #include <condition_variable>
 #include <exception>
+#include <limits>
 #include <mutex>
-#include <string>
+#include <optional>
 #include <thread>
 
 namespace tabulon::store {
 
+using namespace internal;
+
 namespace {
 
 // Below this many records per range another thread costs more than it gains.
-constexpr long long minRecordsPerRange = 20000;
-// How often a range publishes how far it has read, and the calling thread reports it.
+constexpr int minRecordsPerRange = 2000;
+// How often a range publishes how far it has read and looks whether it is to stop, and how
+// often the calling thread reports.
 constexpr long long progressEvery = 256;
 constexpr auto progressInterval = std::chrono::milliseconds(2);
 // Each connection reads its range once, front to back: a small page cache is enough.
 constexpr const char* cacheSizeSql = "PRAGMA cache_size = -512";
-constexpr int busyTimeoutMs = 1000;
 
 std::atomic<int> g_forcedThreads{0};
 
-QString quoted(const QString& identifier) {
-    QString out = identifier;
-    out.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + out + QLatin1Char('"');
-}
+// One record of a range: the columns of the range's statement by field position.
+class ScanRecord final : public RecordView {
+public:
+    ScanRecord(sqlite3_stmt* stmt, const std::vector<int>& columnOf, const Connection& layout,
+               const QString& database, int firstNumber)
+        : stmt_(stmt), columnOf_(columnOf), layout_(layout), database_(database),
+          number(firstNumber - 1) {}
 
-QString textOf(sqlite3_stmt* s, int column) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, column)),
-                             sqlite3_column_bytes(s, column));
-}
-
-// A statement finalised on destruction.
-struct Statement {
-    Statement(sqlite3* db, const QString& sql) {
-        const QByteArray utf8 = sql.toUtf8();
-        sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+    int fieldCount() const override { return int(columnOf_.size()); }
+    QString field(int position) const override {
+        const int col = columnOf(position);
+        return col < 0 ? QString() : readColumn(stmt_, col, database_, fieldName(position));
     }
-    ~Statement() { sqlite3_finalize(stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    sqlite3_stmt* stmt = nullptr;
+    QString field(const QString& name) const override {
+        const int i = layout_.fieldIndex(name);
+        return i < 0 ? QString() : field(i + 1);
+    }
+    std::string_view bytes(int position) const override {
+        const int col = columnOf(position);
+        if (col < 0)
+            return {};
+        const int type = sqlite3_column_type(stmt_, col);
+        if (type == SQLITE_NULL)
+            return {};
+        const void* p =
+            type == SQLITE_BLOB ? sqlite3_column_blob(stmt_, col) : sqlite3_column_text(stmt_, col);
+        return {static_cast<const char*>(p), size_t(sqlite3_column_bytes(stmt_, col))};
+    }
+    std::string_view text(int position) const override {
+        const int col = columnOf(position);
+        return col < 0 ? std::string_view() : textBytes(stmt_, col, database_, fieldName(position));
+    }
+    int recordNumber() const override { return number; }
+
+private:
+    int columnOf(int position) const {
+        return position < 1 || position > fieldCount() ? -1 : columnOf_[size_t(position - 1)];
+    }
+    const QString& fieldName(int position) const { return layout_.fields[position - 1]; }
+
+    sqlite3_stmt* stmt_;
+    const std::vector<int>& columnOf_;
+    const Connection& layout_;
+    const QString& database_;
+
+public:
+    int number;
 };
 
 } // namespace
 
-void ScanRecord::notText(int position) const {
-    throw FieldTypeError(*database_, fields_->at(position - 1));
-}
-
 // One range: its connection, inside its read transaction from the constructor on, and the
-// rowids it covers.
+// records it covers.
 struct RecordScan::Range {
-    ~Range() {
-        sqlite3_finalize(stmt);
-        if (db) {
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_close_v2(db);
-        }
-    }
-    sqlite3* db = nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    long long first = 1; // rowids first … last
-    long long last = 0;
+    explicit Range(const QString& path) : connection(path) {}
+
+    Connection connection;
+    std::optional<Statement> select; // prepared by run() on the calling thread
+    int first = 1;                   // the number of its first record
+    long long firstRowid = 1;        // its rowids
+    long long lastRowid = 0;
 
     // Filled by the range's thread.
     alignas(64) std::atomic<long long> read{0};
     long long records = 0;
-    bool readFailed = false;
-    std::string readError;
+    QString readError; // empty when the range read to its end
     std::exception_ptr thrown;
 };
 
-void RecordScan::fail(const QString& why) {
-    open_ = false;
-    error_ = why;
-    ranges_.clear();
-}
-
-RecordScan::RecordScan(const QString& name, int threads) : name_(name), path_(filePathOf(name)) {
+RecordScan::RecordScan(const QString& name, int threads) : name_(name) {
     open(threads);
-}
-
-void RecordScan::open(int threads) {
-    // The first connection learns the table, its fields and its rowids inside a read
-    // transaction; its lock holds every writer off until the scan ends.
-    auto openOne = [&]() -> Range* {
-        auto range = std::make_unique<Range>();
-        const int rc = sqlite3_open_v2(QFile::encodeName(path_).constData(), &range->db,
-                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (rc != SQLITE_OK) {
-            error_ = range->db ? QString::fromUtf8(sqlite3_errmsg(range->db))
-                               : QStringLiteral("out of memory");
-            return nullptr;
-        }
-        sqlite3_extended_result_codes(range->db, 1);
-        sqlite3_busy_timeout(range->db, busyTimeoutMs);
-        sqlite3_exec(range->db, cacheSizeSql, nullptr, nullptr, nullptr);
-        if (sqlite3_exec(range->db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            error_ = QString::fromUtf8(sqlite3_errmsg(range->db));
-            return nullptr;
-        }
-        ranges_.push_back(std::move(range));
-        return ranges_.back().get();
-    };
-    if (!QFile::exists(path_))
-        return fail(QStringLiteral("%1 does not exist").arg(path_));
-    Range* first = openOne();
-    if (!first)
-        return fail(error_);
-    sqlite3* db = first->db;
-    auto readError = [&] { return QString::fromUtf8(sqlite3_errmsg(db)); };
-
-    QStringList tables;
-    {
-        Statement s(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND "
-                                       "name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
-        int rc = s.stmt ? sqlite3_step(s.stmt) : SQLITE_ERROR;
-        for (; rc == SQLITE_ROW; rc = sqlite3_step(s.stmt))
-            tables << textOf(s.stmt, 0);
-        if (rc != SQLITE_DONE)
-            return fail(readError());
-    }
-    QString table;
-    for (const QString& t : tables)
-        if (t.compare(QLatin1String("records"), Qt::CaseInsensitive) == 0)
-            table = t;
-    if (table.isEmpty() && tables.size() == 1)
-        table = tables.front();
-    if (table.isEmpty())
-        return fail(QStringLiteral("%1 holds no single table of records").arg(path_));
-    table_ = quoted(table);
-    {
-        Statement s(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
-        const QByteArray utf8 = table.toUtf8();
-        if (s.stmt)
-            sqlite3_bind_text(s.stmt, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        while (s.stmt && sqlite3_step(s.stmt) == SQLITE_ROW)
-            fields_ << textOf(s.stmt, 0);
-    }
-    for (const char* alias : {"rowid", "_rowid_", "oid"})
-        if (fieldPosition(QString::fromLatin1(alias)) == 0) {
-            rowid_ = QString::fromLatin1(alias);
-            break;
-        }
-    if (fields_.isEmpty() || rowid_.isEmpty())
-        return fail(QStringLiteral("%1 does not hold the expected fields").arg(path_));
-
-    long long lo = 1, hi = 0;
-    {
-        Statement s(db, QStringLiteral("SELECT min(%1), max(%1) FROM %2").arg(rowid_, table_));
-        if (!s.stmt || sqlite3_step(s.stmt) != SQLITE_ROW)
-            return fail(readError());
-        if (sqlite3_column_type(s.stmt, 0) != SQLITE_NULL) {
-            lo = sqlite3_column_int64(s.stmt, 0);
-            hi = sqlite3_column_int64(s.stmt, 1);
-        }
-    }
-    bool wal = false;
-    {
-        Statement s(db, QStringLiteral("PRAGMA journal_mode"));
-        wal = s.stmt && sqlite3_step(s.stmt) == SQLITE_ROW &&
-              textOf(s.stmt, 0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
-    }
-
-    // Rowids are nearly always 1 … n, so equal rowid spans are equal record counts.
-    using Span = unsigned long long;
-    const Span span = hi >= lo ? Span(hi) - Span(lo) + 1 : 0;
-    if (threads <= 0)
-        threads = g_forcedThreads.load();
-    if (threads <= 0) {
-        const Span byRecords = std::max<Span>(1, span / minRecordsPerRange);
-        threads = int(std::min<Span>(Span(std::max(1, QThread::idealThreadCount())), byRecords));
-    }
-    if (wal)
-        threads = 1; // another connection's snapshot could begin after a commit
-
-    // Every further range's read transaction is begun, and its first read made, while the
-    // first one's lock is held: all of them see the file as the first one does.
-    for (int i = 1; i < threads; ++i) {
-        Range* r = openOne();
-        if (!r)
-            return fail(error_);
-        if (sqlite3_exec(r->db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr) !=
-            SQLITE_OK)
-            return fail(QString::fromUtf8(sqlite3_errmsg(r->db)));
-    }
-    // Range i takes span / threads rowids, one more for the first span % threads ranges.
-    const Span each = span / Span(threads), extra = span % Span(threads);
-    Span offset = 0;
-    for (int i = 0; i < threads && span > 0; ++i) {
-        Range& r = *ranges_[std::size_t(i)];
-        const Span size = each + (Span(i) < extra ? 1 : 0);
-        r.first = (long long)(Span(lo) + offset);
-        r.last = (long long)(Span(lo) + offset + size - 1);
-        offset += size;
-    }
-    std::vector<int> all;
-    for (int p = 1; p <= fields_.size(); ++p)
-        all.push_back(p);
-    open_ = true;
-    readOnly(all);
 }
 
 RecordScan::~RecordScan() = default;
 
-int RecordScan::fieldPosition(const QString& field) const {
-    for (int i = 0; i < fields_.size(); ++i)
-        if (fields_[i].compare(field, Qt::CaseInsensitive) == 0)
-            return i + 1;
-    return 0;
+bool RecordScan::fail(const QString& why) {
+    open_ = false;
+    error_ = why;
+    ranges_.clear();
+    return false;
+}
+
+void RecordScan::open(int threads) {
+    const QString path = filePathOf(name_);
+    if (!QFileInfo::exists(path)) {
+        fail(QStringLiteral("%1 does not exist").arg(path));
+        return;
+    }
+    // The first connection learns the table, its fields and its records inside a read
+    // transaction; its lock holds every writer off until the scan ends.
+    ranges_.push_back(std::make_unique<Range>(path));
+    Connection& first = ranges_.front()->connection;
+    int rc = SQLITE_OK;
+    const QStringList* layout = isBareName(name_) ? knownLayout(name_) : nullptr;
+    const QString why = examine(first, layout, SQLITE_OPEN_READONLY, &rc);
+    if (!why.isEmpty()) {
+        fail(why + QStringLiteral(": ") + lastError());
+        return;
+    }
+    count_ = first.count;
+    bool wal = false;
+    {
+        Statement s(first, "PRAGMA journal_mode");
+        wal = s && s.step() == SQLITE_ROW &&
+              textOf(sqlite3_column_text(s.get(), 0), sqlite3_column_bytes(s.get(), 0))
+                      .compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    }
+
+    if (threads <= 0)
+        threads = g_forcedThreads.load();
+    if (threads <= 0)
+        threads =
+            std::clamp(count_ / minRecordsPerRange, 1, std::max(1, QThread::idealThreadCount()));
+    // In WAL mode another connection's snapshot could begin after a commit; with gaps in the
+    // rowids a range's record numbers are not known before the ranges before it are read.
+    if (wal || !first.dense)
+        threads = 1;
+
+    // Every further range's read transaction is begun, and its first read made, while the
+    // first one's lock is held: all of them see the file as the first one does.
+    for (int i = 0; i < threads; ++i) {
+        if (i > 0) {
+            ranges_.push_back(std::make_unique<Range>(path));
+            Connection& c = ranges_.back()->connection;
+            if (sqlite3_open_v2(QFile::encodeName(path).constData(), &c.db,
+                                SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+                fail(c.db ? c.error() : QStringLiteral("out of memory"));
+                return;
+            }
+            sqlite3_extended_result_codes(c.db, 1);
+            sqlite3_busy_timeout(c.db, g_busyTimeoutMs);
+            if (!c.exec("BEGIN") || !c.exec("SELECT 1 FROM sqlite_master LIMIT 1")) {
+                fail(c.error());
+                return;
+            }
+        }
+        ranges_.back()->connection.exec(cacheSizeSql);
+    }
+    // Range i takes count / threads records, one more for the first count % threads ranges;
+    // in a file of rowids 1 … n a record's number is its rowid. One range takes every rowid.
+    const int each = count_ / threads, extra = count_ % threads;
+    int next = 1;
+    for (int i = 0; i < threads; ++i) {
+        Range& r = *ranges_[size_t(i)];
+        r.first = next;
+        next += each + (i < extra ? 1 : 0);
+        r.firstRowid = threads == 1 ? std::numeric_limits<long long>::min() : r.first;
+        r.lastRowid = threads == 1 ? std::numeric_limits<long long>::max() : next - 1;
+    }
+    open_ = true;
+    std::vector<int> all(size_t(first.fields.size()));
+    for (size_t p = 0; p < all.size(); ++p)
+        all[p] = int(p) + 1;
+    readOnly(all);
+}
+
+const QStringList& RecordScan::fieldNames() const {
+    static const QStringList none;
+    return open_ ? ranges_.front()->connection.fields : none;
 }
 
 void RecordScan::readOnly(const std::vector<int>& positions) {
-    columnOf_.assign(std::size_t(fields_.size()), -1);
-    QStringList columns;
+    if (!open_)
+        return;
+    const Connection& layout = ranges_.front()->connection;
+    columnOf_.assign(size_t(layout.fields.size()), -1);
+    columns_.clear();
+    int columns = 0;
     for (int p : positions)
-        if (p >= 1 && p <= fields_.size() && columnOf_[std::size_t(p - 1)] < 0) {
-            columnOf_[std::size_t(p - 1)] = int(columns.size());
-            columns << quoted(fields_[p - 1]);
+        if (p >= 1 && p <= int(columnOf_.size()) && columnOf_[size_t(p - 1)] < 0) {
+            columnOf_[size_t(p - 1)] = columns++;
+            columns_ += (columns_.empty() ? "" : ",") + layout.quotedFields[size_t(p - 1)];
         }
-    columns_ = columns.isEmpty() ? QStringLiteral("NULL") : columns.join(QLatin1Char(','));
+    if (columns_.empty())
+        columns_ = "NULL";
 }
 
-bool RecordScan::runRange(Range& range, ScanPart& part, std::size_t index,
+void RecordScan::runRange(Range& range, Part& part, std::size_t index,
                           const std::atomic<std::size_t>& stopFrom) {
-    sqlite3_stmt* s = range.stmt;
-    range.records = 0;
-    range.read.store(0, std::memory_order_relaxed);
-    range.readFailed = false;
-    range.readError.clear();
-    range.thrown = nullptr;
-    if (range.first > range.last)
-        return true;
-    sqlite3_reset(s);
-    sqlite3_bind_int64(s, 1, range.first);
-    sqlite3_bind_int64(s, 2, range.last);
-    const ScanRecord record(s, &columnOf_, &fields_, &name_);
-    struct Reset {
-        sqlite3_stmt* s;
-        ~Reset() { sqlite3_reset(s); }
-    } reset{s};
+    Statement& s = *range.select;
+    ScanRecord record(s.get(), columnOf_, ranges_.front()->connection, name_, range.first);
     int rc;
     try {
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            part.add(record);
+        while ((rc = s.step()) == SQLITE_ROW) {
+            ++record.number;
+            part.visit(record);
             if (++range.records % progressEvery == 0) {
                 range.read.store(range.records, std::memory_order_relaxed);
                 if (stopFrom.load(std::memory_order_relaxed) <= index)
-                    return false;
+                    return;
             }
         }
     } catch (...) {
         range.thrown = std::current_exception();
-        return false;
+        return;
     }
     range.read.store(range.records, std::memory_order_relaxed);
-    if (rc != SQLITE_DONE) {
-        range.readFailed = true;
-        range.readError = sqlite3_errmsg(sqlite3_db_handle(s));
-        return false;
-    }
-    return true;
+    if (rc != SQLITE_DONE)
+        range.readError = range.connection.error();
 }
 
-bool RecordScan::run(const Factory& make, std::vector<std::unique_ptr<ScanPart>>& parts,
+bool RecordScan::run(const Factory& make, std::vector<std::unique_ptr<Part>>& parts,
                      const Progress& progress) {
     parts.clear();
     recordsRead_ = 0;
     if (!open_)
         return false;
-    const QByteArray sql =
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ?1 AND ?2 ORDER BY %3")
-            .arg(columns_, table_, rowid_)
-            .toUtf8();
+    const Connection& layout = ranges_.front()->connection;
+    const std::string sql = "SELECT " + columns_ + " FROM " + layout.table + " WHERE " +
+                            layout.rowid + " BETWEEN ?1 AND ?2 ORDER BY " + layout.rowid;
+    struct Finish { // the statements go back to their connections on the calling thread
+        std::vector<std::unique_ptr<Range>>& ranges;
+        ~Finish() {
+            for (auto& r : ranges)
+                r->select.reset();
+        }
+    } finish{ranges_};
     for (auto& r : ranges_) {
-        sqlite3_finalize(r->stmt);
-        r->stmt = nullptr;
-        if (sqlite3_prepare_v2(r->db, sql.constData(), int(sql.size()), &r->stmt, nullptr) !=
-            SQLITE_OK) {
-            error_ = QString::fromUtf8(sqlite3_errmsg(r->db));
+        r->select.emplace(r->connection, sql);
+        if (!*r->select) {
+            error_ = r->connection.error();
             parts.clear();
             return false;
         }
+        r->select->bind(1, r->firstRowid);
+        r->select->bind(2, r->lastRowid);
+        r->records = 0;
+        r->read.store(0);
+        r->readError.clear();
+        r->thrown = nullptr;
         parts.push_back(make());
     }
     const std::size_t n = ranges_.size();
@@ -304,18 +277,19 @@ bool RecordScan::run(const Factory& make, std::vector<std::unique_ptr<ScanPart>>
         while (i + 1 < seen && !stopFrom.compare_exchange_weak(seen, i + 1)) {
         }
     };
+    auto failed = [](const Range& r) { return r.thrown || !r.readError.isEmpty(); };
 
     std::exception_ptr progressThrew;
     if (n == 1) {
         // One range on the calling thread, reporting as it goes.
-        struct Reporting final : ScanPart {
-            Reporting(ScanPart& p, const Progress& progress) : part(p), report(progress) {}
-            void add(const ScanRecord& record) override {
-                part.add(record);
+        struct Reporting final : Part {
+            Reporting(Part& p, const Progress& progress) : part(p), report(progress) {}
+            void visit(const RecordView& record) override {
+                part.visit(record);
                 if (report && ++seen % progressEvery == 0)
                     report(seen);
             }
-            ScanPart& part;
+            Part& part;
             const Progress& report;
             long long seen = 0;
         } reporting(*parts.front(), progress);
@@ -325,7 +299,8 @@ bool RecordScan::run(const Factory& make, std::vector<std::unique_ptr<ScanPart>>
         std::condition_variable finished;
         std::size_t running = n;
         auto work = [&](std::size_t i) {
-            if (!runRange(*ranges_[i], *parts[i], i, stopFrom))
+            runRange(*ranges_[i], *parts[i], i, stopFrom);
+            if (failed(*ranges_[i]))
                 stopAfter(i);
             std::lock_guard lock(mutex);
             --running;
@@ -375,8 +350,8 @@ bool RecordScan::run(const Factory& make, std::vector<std::unique_ptr<ScanPart>>
             parts.clear();
             std::rethrow_exception(r->thrown);
         }
-        if (r->readFailed) {
-            error_ = QString::fromStdString(r->readError);
+        if (!r->readError.isEmpty()) {
+            error_ = r->readError;
             parts.clear();
             return false;
         }

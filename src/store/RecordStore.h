@@ -42,14 +42,16 @@ public:
 };
 
 // The record under test of a condition: fields read by name or by position (1-based), without
-// copying. bytes() gives the stored UTF-8 bytes, empty for NULL or out of range.
+// copying. bytes() gives the stored UTF-8 bytes, empty for NULL or out of range; text() gives
+// the same for a text and throws FieldTypeError for a value that is not a text.
 class RecordView {
 public:
     virtual ~RecordView() = default;
     virtual int fieldCount() const = 0;
-    virtual QString field(int position) const = 0;    // throws FieldTypeError
+    virtual QString field(int position) const = 0; // throws FieldTypeError
     virtual QString field(const QString& name) const = 0;
     virtual std::string_view bytes(int position) const = 0;
+    virtual std::string_view text(int position) const = 0;
     virtual int recordNumber() const = 0;
 };
 using Condition = std::function<bool(const RecordView&)>;
@@ -92,7 +94,7 @@ void releaseConnections();
 int recordCount();
 int countMatching(const Condition& condition = {});
 void forEachRecord(const std::function<void(const RecordView&)>& visit);
-int currentRecordNumber(); // 0 when no record is current
+int currentRecordNumber();               // 0 when no record is current
 QString readField(const QString& field); // empty when no record; throws FieldTypeError
 QString readField(int position);
 Record readRecord(); // every field of the current record
@@ -102,8 +104,8 @@ bool appendBlankRecord();
 // Value i into field i of the current record; std::nullopt keeps the field.
 bool modifyField(const std::vector<std::optional<QString>>& values);
 bool insertRecordBefore(int recordNumber, const QStringList& values);
-bool deleteRecord();  // removes the current record; numbers close up at once
-bool purgeDeleted();  // nothing left to do: deletions are purged as they happen
+bool deleteRecord(); // removes the current record; numbers close up at once
+bool purgeDeleted(); // nothing left to do: deletions are purged as they happen
 bool removeAllRecords();
 // Appends every record of the open database `name`, field by field by position (fields
 // beyond the current database's are dropped, missing ones stay empty); 1 on success, 0 when

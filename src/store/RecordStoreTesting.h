@@ -11,5 +11,7 @@ int pageCount(const QString& name);
 // How long an open or a change waits for another connection's lock.
 void setBusyTimeout(int milliseconds);
 int pooledConnections();
+// Makes every RecordScan that chooses its own thread count use n ranges (0: choose again).
+void setScanThreads(int n);
 
 } // namespace tabulon::store::testing

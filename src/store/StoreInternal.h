@@ -52,6 +52,19 @@ inline QString readColumn(sqlite3_stmt* s, int col, const QString& database, con
     return textOf(sqlite3_column_text(s, col), sqlite3_column_bytes(s, col));
 }
 
+// The stored bytes of a text value, without copying: empty for NULL, FieldTypeError for a
+// BLOB, SQLite's text of any other value.
+inline std::string_view textBytes(sqlite3_stmt* s, int col, const QString& database,
+                                  const QString& field) {
+    const int type = sqlite3_column_type(s, col);
+    if (type == SQLITE_NULL)
+        return {};
+    if (type == SQLITE_BLOB)
+        throw FieldTypeError(database, field);
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+    return {p, size_t(sqlite3_column_bytes(s, col))};
+}
+
 class Connection;
 
 // A prepared statement borrowed from its connection's cache and given back, reset, on
@@ -152,6 +165,11 @@ extern int g_busyTimeoutMs;
 extern std::map<QString, std::unique_ptr<Connection>> g_pool; // by file path
 
 bool isBareName(const QString& name);
+// Opens c's handle with the given flags and learns the file's table and record count in one
+// read transaction, which is left open on success. On failure the handle is closed, *rc holds
+// sqlite's code (0 for a readable file of the wrong shape) and the reason is returned
+// ("unreadable", "damaged", "locked", "foreign"; openFailure's words).
+QString examine(Connection& c, const QStringList* layout, int flags, int* rc);
 // A pooled connection to the file, opened (and for a known bare name created) when needed;
 // *failure (when given) says why there is none.
 Connection* acquire(const QString& name, bool mayCreate, QString* failure);
@@ -202,6 +220,11 @@ public:
         const void* p =
             type == SQLITE_BLOB ? sqlite3_column_blob(stmt_, col) : sqlite3_column_text(stmt_, col);
         return {static_cast<const char*>(p), size_t(sqlite3_column_bytes(stmt_, col))};
+    }
+    std::string_view text(int position) const override {
+        const int col = columnOf(position);
+        return col < 0 ? std::string_view()
+                       : textBytes(stmt_, col, database_, c_.fields[position - 1]);
     }
     int recordNumber() const override { return number; }
 

@@ -5,7 +5,7 @@
 #include "CalcFixture.h"
 
 #include "store/Questionnaire.h"
-#include "store/RecordScan.h"
+#include "store/RecordStoreTesting.h"
 #include "store/Text.h"
 
 #include <QRandomGenerator>

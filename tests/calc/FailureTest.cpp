@@ -3,10 +3,9 @@
 
 #include "CalcFixture.h"
 
-#include "FileDamage.h"
+#include "DataFile.h"
 
 #include "calc/ProgressSchedule.h"
-#include "store/RecordScan.h"
 #include "store/RecordStoreTesting.h"
 
 using namespace tabulon;
@@ -121,8 +120,8 @@ TEST_F(DamagedData, ValueThatIsNotAText) {
     const std::vector<QStringList> earlier = resultTable();
     writeData(std::vector<test::Answers>(300, {{1, "12"}, {5, "3"}}));
     // Two of them: the first in record order is the one reported.
-    ASSERT_TRUE(test::setBlob(folder.file("pmrx003.edb"), 290, "n1"));
-    ASSERT_TRUE(test::setBlob(folder.file("pmrx003.edb"), 150, "n5"));
+    ASSERT_TRUE(test::RawFile(folder.file("pmrx003.edb")).putBlob(290, "n1"));
+    ASSERT_TRUE(test::RawFile(folder.file("pmrx003.edb")).putBlob(150, "n5"));
     dataBefore = fileBytes("pmrx003.edb");
 
     forEachThreadCount([&](int threads) {

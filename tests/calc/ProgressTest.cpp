@@ -5,7 +5,7 @@
 
 #include "calc/ProgressSchedule.h"
 #include "store/Questionnaire.h"
-#include "store/RecordScan.h"
+#include "store/RecordStoreTesting.h"
 
 #include <QThread>
 

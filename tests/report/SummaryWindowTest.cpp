@@ -2,7 +2,7 @@
 // board's own event, no second handler while a calculation runs, a result table that cannot
 // be written and a data file that cannot be read.
 
-#include "FileDamage.h"
+#include "DataFile.h"
 #include "ScriptedPrompts.h"
 #include "TestRun.h"
 #include "WindowTestMain.h"
@@ -13,8 +13,8 @@
 #include "shell/Globals.h"
 #include "shell/Ui.h"
 #include "store/Questionnaire.h"
-#include "store/RecordScan.h"
 #include "store/RecordStore.h"
+#include "store/RecordStoreTesting.h"
 #include "store/RecordTableModel.h"
 
 #include <QFile>
@@ -147,8 +147,8 @@ private slots:
         QCOMPARE(w.progressBoard()->text(), QStringLiteral("完成计算..."));
         QCOMPARE(w.countBoard()->text(), QStringLiteral("3"));
         // The boards are announced by their captions with what they show.
-        for (auto [board, caption] : {std::pair{w.countBoard(), "共有问卷"},
-                                      std::pair{w.progressBoard(), "计算状况"}}) {
+        for (auto [board, caption] :
+             {std::pair{w.countBoard(), "共有问卷"}, std::pair{w.progressBoard(), "计算状况"}}) {
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(board);
             QCOMPARE(a->text(QAccessible::Name), QString::fromUtf8(caption));
             QCOMPARE(a->text(QAccessible::Description), board->text());
@@ -260,6 +260,30 @@ private slots:
         QCOMPARE(w.progressBoard()->text(), QStringLiteral("---------"));
     }
 
+    // Counted on several threads, the board shows the same lines in the same order and the grid
+    // the same result as on one.
+    void sameBoardAndResultOnSeveralThreads() {
+        writeData(700, {"1", "2", "U3"});
+        (*shell::globals().orderModeFlags)[1] = 1111;
+        report::SummaryWindow w;
+        w.show();
+        QStringList history[2];
+        QStringList cells[2];
+        for (int i : {0, 1}) {
+            store::testing::setScanThreads(i == 0 ? 1 : 3);
+            w.progressBoard()->clearHistory();
+            click(w, "计算");
+            history[i] = w.progressBoard()->history();
+            for (int row = 1; row <= w.resultProvider()->rowCount(); ++row)
+                for (int column = 1; column <= 16; ++column)
+                    cells[i] << w.resultProvider()->cellText(row, column);
+        }
+        store::testing::setScanThreads(0);
+        QCOMPARE(history[1], history[0]);
+        QCOMPARE(cells[1], cells[0]);
+        QCOMPARE(history[0].last(), QStringLiteral("完成计算..."));
+    }
+
     void nothingElseRunsDuringACalculation() {
         writeData(5);
         report::SummaryWindow w;
@@ -325,7 +349,8 @@ private slots:
             << QStringLiteral("    汇总计算未能完成，结果表无法写入，请检查数据文件后重试。");
         QTest::newRow("value that is not a text")
             << true
-            << QStringLiteral("    运行错误：数据库“pmrx003”的字段“n1”中的值不是文本，本次操作已停止。");
+            << QStringLiteral(
+                   "    运行错误：数据库“pmrx003”的字段“n1”中的值不是文本，本次操作已停止。");
     }
     void dataFileThatCannotBeRead() {
         QFETCH(bool, blob);
@@ -347,7 +372,7 @@ private slots:
         writeData(30);
         const QString data = run_->folder.file("pmrx003.edb");
         if (blob) {
-            QVERIFY(test::setBlob(data, 17, "n1"));
+            QVERIFY(test::RawFile(data).putBlob(17, "n1"));
         } else {
             store::openDatabase("pmrx003");
             store::selectDatabase("pmrx003");

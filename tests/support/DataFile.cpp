@@ -40,6 +40,33 @@ QStringList settingsRow(const QString& pattern, const QString& questions) {
     return row;
 }
 
+QString overflowingText() {
+    QString text;
+    for (int i = 0; i < 4000; ++i)
+        text += QStringLiteral("~%1").arg(i, 5, 10, QLatin1Char('0'));
+    return text;
+}
+
+bool breakOverflowChain(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = f.readAll();
+    if (bytes.size() < 100)
+        return false;
+    const int field = quint8(bytes[16]) << 8 | quint8(bytes[17]);
+    const int pageSize = field == 1 ? 65536 : field;
+    const qsizetype at = bytes.indexOf("~02000");
+    if (at < 0)
+        return false;
+    // The first four bytes of an overflow page number the next one.
+    const qsizetype page = at / pageSize * pageSize;
+    bytes[page] = bytes[page + 1] = bytes[page + 2] = 0x7f;
+    bytes[page + 3] = char(0xff);
+    f.seek(0);
+    return f.write(bytes) == bytes.size();
+}
+
 RawFile::RawFile(const QString& path, bool mayCreate) {
     const int flags = SQLITE_OPEN_READWRITE | (mayCreate ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr) != SQLITE_OK) {

@@ -1,7 +1,7 @@
 #pragma once
-// Rows of the questionnaire data file for tests, and SQL run on a file through a connection of
-// its own, as another program would hold one: triggers that refuse writes, values that are not
-// texts.
+// Rows of the questionnaire data file for tests, SQL run on a file through a connection of its
+// own, as another program would hold one (triggers that refuse writes, values that are not
+// texts), and a record that cannot be read.
 
 #include <QString>
 #include <QStringList>
@@ -21,6 +21,14 @@ QStringList questionnaireRow(const QString& number, const std::map<int, QString>
 // settingsRow("设##", "*=E##;5=C#;6=") gives every question "E##", question 5 "C#", question 6
 // nothing. Questions not named stay empty.
 QStringList settingsRow(const QString& pattern, const QString& questions);
+
+// A text long enough to spill over several overflow pages, made of numbered marks.
+QString overflowingText();
+// Breaks the overflow chain inside the record that holds overflowingText(): a page in the middle
+// of the chain then points at a page the file does not have. Opening the file and counting its
+// records still work; reading that record's field fails. Close every database and release the
+// connections first. False when the text was not found.
+bool breakOverflowChain(const QString& path);
 
 class RawFile {
 public:
