@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the tests of the parallel scan, the summary calculation and its window with ThreadSanitizer into
-# build/tsan and runs them once. Slow, so not part of test.sh.
+# Builds the tests of the parallel scan, the summary calculation and its window with
+# ThreadSanitizer into build/tsan and runs them once. Slow, so not part of test.sh.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/build/tsan"
