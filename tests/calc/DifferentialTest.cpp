@@ -80,46 +80,61 @@ QString randomField(QRandomGenerator& rng) {
     return text;
 }
 
-class Differential : public test::CalcTest {};
+struct Case {
+    quint32 seed;
+    int questionnaires; // -1: a random number, 1 … 12
+    bool withSettings;
+};
+
+// Random answers (or `questionnaires` of them), random modes; the calculation on 1, 2, 3 and 7
+// threads gives the literal counter's table every time.
+class Differential : public test::CalcTest {
+protected:
+    void expectLiteralCountsOnEveryThreadCount(const Case& c);
+};
 
 } // namespace
 
-TEST_F(Differential, OneScanMatchesLiteralCounting) {
-    ASSERT_TRUE(store::gbkAvailable());
+void Differential::expectLiteralCountsOnEveryThreadCount(const Case& c) {
     struct ScanThreads {
         ~ScanThreads() { store::testing::setScanThreads(0); }
     } restore;
-    const struct {
-        quint32 seed;
-        int questionnaires; // -1: a random number, 1 … 12
-        bool withSettings;
-    } cases[] = {
-        {1, -1, true}, {2, -1, false}, {3, -1, true},
-        {4, 15, true}, {5, 0, false}, // no record at all
-        {6, 0, true},                 // the settings row alone
-        {7, 1, false},                // one questionnaire, no settings row
-    };
-    for (const auto& c : cases) {
-        QRandomGenerator rng(c.seed);
-        std::vector<test::Answers> records;
-        const int n = c.questionnaires >= 0 ? c.questionnaires : 1 + int(rng.bounded(12));
-        for (int i = 0; i < n; ++i) {
-            test::Answers a;
-            for (int q = 1; q <= 60; ++q)
-                if (rng.bounded(3) != 0)
-                    a[q] = randomField(rng);
-            records.push_back(a);
-        }
-        writeData(records, c.withSettings);
-        test::Flags flags{};
+    QRandomGenerator rng(c.seed);
+    std::vector<test::Answers> records;
+    const int n = c.questionnaires >= 0 ? c.questionnaires : 1 + int(rng.bounded(12));
+    for (int i = 0; i < n; ++i) {
+        test::Answers a;
         for (int q = 1; q <= 60; ++q)
-            flags[std::size_t(q - 1)] = rng.bounded(4) == 0 ? 1111 : int(rng.bounded(2));
-        const std::vector<QStringList> literal = literalTable(flags);
-
-        for (int threads : {1, 2, 3, 7}) {
-            store::testing::setScanThreads(threads);
-            ASSERT_TRUE(run(flags).written) << c.seed;
-            EXPECT_EQ(resultTable(), literal) << "seed " << c.seed << ", " << threads << " threads";
-        }
+            if (rng.bounded(3) != 0)
+                a[q] = randomField(rng);
+        records.push_back(a);
     }
+    writeData(records, c.withSettings);
+    test::Flags flags{};
+    for (int q = 1; q <= 60; ++q)
+        flags[std::size_t(q - 1)] = rng.bounded(4) == 0 ? 1111 : int(rng.bounded(2));
+    const std::vector<QStringList> literal = literalTable(flags);
+
+    for (int threads : {1, 2, 3, 7}) {
+        store::testing::setScanThreads(threads);
+        ASSERT_TRUE(run(flags).written) << c.seed;
+        EXPECT_EQ(resultTable(), literal) << "seed " << c.seed << ", " << threads << " threads";
+    }
+}
+
+TEST_F(Differential, OneScanMatchesLiteralCounting) {
+    ASSERT_TRUE(store::gbkAvailable());
+    for (const Case& c : {Case{1, -1, true}, Case{2, -1, false}, Case{3, -1, true}})
+        expectLiteralCountsOnEveryThreadCount(c);
+}
+
+TEST_F(Differential, FilesOfEdgeSizesOnEveryThreadCount) {
+    ASSERT_TRUE(store::gbkAvailable());
+    for (const Case& c : {
+             Case{4, 15, true}, // 16 records: a multiple of 2 but not of 3 or 7
+             Case{5, 0, false}, // no record at all
+             Case{6, 0, true},  // the settings row alone
+             Case{7, 1, false}, // one questionnaire, no settings row
+         })
+        expectLiteralCountsOnEveryThreadCount(c);
 }
