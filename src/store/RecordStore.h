@@ -51,7 +51,10 @@ public:
     virtual QString field(int position) const = 0; // throws FieldTypeError
     virtual QString field(const QString& name) const = 0;
     virtual std::string_view bytes(int position) const = 0;
-    virtual std::string_view text(int position) const = 0;
+    virtual std::string_view text(int position) const {
+        (void)field(position); // throws for a value that is not a text
+        return bytes(position);
+    }
     virtual int recordNumber() const = 0;
 };
 using Condition = std::function<bool(const RecordView&)>;
