@@ -54,21 +54,30 @@ bool writePrintTable(const PrintTableContents& table) {
     return store::commitTransaction();
 }
 
+Rebuild rebuildPrintTable(int questionnaires) {
+    openTwice(resultTable);
+    openTwice(printTable);
+    if (!store::isOpen(resultTable) || !store::isOpen(printTable)) {
+        store::closeDatabase(resultTable);
+        store::closeDatabase(printTable);
+        return {};
+    }
+    const PrintTableContents table = printTableFor(resultRecords(), questionnaires);
+    store::closeDatabase(resultTable);
+    if (!writePrintTable(table))
+        return {Rebuild::NotWritten};
+    return {Rebuild::Written, table.countRows};
+}
+
 void printSummaryReport(int questionnaires, const std::function<void()>& rebuilt) {
     openTwice(resultTable);
     if (shell::messageBox(QStringLiteral("请确认开始打印统计结果数据。"), askStyle, askTitle) != 0)
         return;
 
-    openTwice(printTable);
-    if (!store::isOpen(resultTable) || !store::isOpen(printTable)) {
-        // Neither table is touched when the other cannot be opened.
-        store::closeDatabase(resultTable);
-        store::closeDatabase(printTable);
+    const Rebuild outcome = rebuildPrintTable(questionnaires);
+    if (outcome.status == Rebuild::NotOpened)
         return;
-    }
-    const PrintTableContents table = printTableFor(resultRecords(), questionnaires);
-    store::closeDatabase(resultTable);
-    if (!writePrintTable(table)) {
+    if (outcome.status == Rebuild::NotWritten) {
         store::closeDatabase(printTable);
         shell::messageBox(
             QStringLiteral("    打印未能进行，打印表无法写入，请检查数据文件后重试。"), 0x10,
@@ -77,7 +86,7 @@ void printSummaryReport(int questionnaires, const std::function<void()>& rebuilt
     }
     if (rebuilt)
         rebuilt();
-    if (table.countRows <= 0) {
+    if (outcome.countRows <= 0) {
         store::closeDatabase(printTable);
         return;
     }

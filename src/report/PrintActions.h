@@ -13,9 +13,18 @@ namespace tabulon::report {
 // The caption the printout goes under (print job, preview window).
 inline const QString printTitle = QStringLiteral("统计汇总结果报表");
 
-// Rebuilds "pmrx003dy" from "pmrx003b" in one transaction; true when it now holds `table`.
-// When it cannot be written nothing of it changes.
+// Replaces the records of the open "pmrx003dy" by the table's in one transaction; true when it
+// now holds them. When it cannot be written nothing of it changes.
 bool writePrintTable(const PrintTableContents& table);
+
+struct Rebuild {
+    enum Status { NotOpened, NotWritten, Written } status = NotOpened;
+    int countRows = 0; // M, when written
+};
+// Opens both tables (each once more when the first open fails) and rebuilds the print table
+// from the result table with the shares among `questionnaires`; the result table is closed,
+// the print table left open. When either cannot be opened neither is touched.
+Rebuild rebuildPrintTable(int questionnaires);
 
 // 打印: asks to start; rebuilds the print table with the shares among `questionnaires`; when it
 // has any counts, calls `rebuilt` (the window re-reads its hidden grid), asks whether to

@@ -21,11 +21,12 @@ void renderPrintTable(QTextDocument& document, const std::vector<store::Record>&
     for (const store::Record& r : rows)
         columns = std::max(columns, int(r.size()));
 
+    // Every cell framed by a thin line. Collapsed borders would lay out about three times
+    // slower: the largest table has some 31 000 cells.
     QTextTableFormat format;
     format.setBorder(0.5);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     format.setBorderBrush(Qt::black);
-    format.setBorderCollapse(true);
     format.setCellSpacing(0);
     format.setCellPadding(2);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));

@@ -21,11 +21,12 @@ namespace tabulon::shell {
 
 namespace {
 
-// The one printer set-up of preview and print: A4 upright, 15 mm margins.
+// The one printer set-up of preview and print: A4 landscape (16 columns of counts up to eight
+// digits side by side), 15 mm margins.
 std::unique_ptr<QPrinter> makePrinter(const QString& title) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(title);
-    printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+    printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                        QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
     return printer;
 }
@@ -71,6 +72,10 @@ public:
         pageLabel_ = new QLabel(bar);
         pageLabel_->setObjectName(QStringLiteral("页码"));
         pageLabel_->setContentsMargins(8, 0, 8, 0);
+        pageLabel_->setAlignment(Qt::AlignCenter);
+        // Wide enough for four-digit page numbers, so the toolbar never cuts it.
+        pageLabel_->setMinimumWidth(
+            pageLabel_->fontMetrics().horizontalAdvance(pageText(8888, 8888)) + 16);
         bar->addWidget(pageLabel_);
         bar->addSeparator();
         addAction("关闭", [this] { accept(); });
@@ -90,9 +95,12 @@ public:
     }
 
 private:
+    static QString pageText(int page, int pages) {
+        return QStringLiteral("第 %1 页 / 共 %2 页").arg(page).arg(pages);
+    }
     void showPage() {
-        pageLabel_->setText(
-            QStringLiteral("第 %1 页 / 共 %2 页").arg(view_->currentPage()).arg(view_->pageCount()));
+        pageLabel_->setText(pageText(view_->currentPage(), view_->pageCount()));
+        pageLabel_->setAccessibleName(pageLabel_->text());
     }
 
     QPrintPreviewWidget* view_ = nullptr;
