@@ -12,6 +12,7 @@
 #include "report/SummaryWindow.h"
 #include "shell/Globals.h"
 #include "shell/Ui.h"
+#include "store/Questionnaire.h"
 #include "store/RecordStore.h"
 #include "store/RecordTableModel.h"
 
@@ -203,13 +204,13 @@ private slots:
         report::SummaryWindow w;
         click(w, "计算");
         const auto& totals = *shell::globals().answerTotals;
-        for (int k = 1; k <= 15; ++k)
+        for (int k = 1; k <= store::answerLimit; ++k)
             QCOMPARE(totals[k], k == 1 ? 2 : k == 10 || k == 15 ? 1 : 0);
 
         // The next calculation starts its totals afresh: question 60 now holds nothing.
         writeData(2);
         click(w, "计算");
-        for (int k = 1; k <= 15; ++k)
+        for (int k = 1; k <= store::answerLimit; ++k)
             QCOMPARE(totals[k], 0);
     }
 
