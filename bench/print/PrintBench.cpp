@@ -146,8 +146,7 @@ int main(int argc, char** argv) {
     }
 
     std::printf("result table: %d records (%.1f KiB); print table: %d records, %d pages\n",
-                countRows + 1, double(QFile(resultPath).size()) / 1024.0, 2 * countRows + 5,
-                pages);
+                countRows + 1, double(QFile(resultPath).size()) / 1024.0, 2 * countRows + 5, pages);
     std::printf("  bare SQLite scan of pmrx003b:   %8.1f ms  (%lld bytes read)\n", bare, bytes);
     std::printf("  rebuild of pmrx003dy:           %8.1f ms  ratio %.1f\n", rebuild,
                 rebuild / bare);

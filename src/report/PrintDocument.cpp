@@ -21,12 +21,13 @@ void renderPrintTable(QTextDocument& document, const std::vector<store::Record>&
     for (const store::Record& r : rows)
         columns = std::max(columns, int(r.size()));
 
-    // Every cell framed by a thin line. Collapsed borders would lay out about three times
-    // slower: the largest table has some 31 000 cells.
+    // Every cell framed by a thin grey line (the frames of neighbouring cells touch, so a line
+    // reads 1 px). Collapsed borders would lay out about three times slower, and the largest
+    // table has some 31 000 cells.
     QTextTableFormat format;
     format.setBorder(0.5);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setBorderBrush(Qt::black);
+    format.setBorderBrush(QColor(0x80, 0x80, 0x80));
     format.setCellSpacing(0);
     format.setCellPadding(2);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));

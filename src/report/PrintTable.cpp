@@ -10,13 +10,6 @@ namespace {
 
 constexpr int fieldCount = 1 + store::answerLimit;
 
-QStringList makeFields() {
-    QStringList fields{QStringLiteral("题号")};
-    for (int k = 1; k <= store::answerLimit; ++k)
-        fields << QStringLiteral("选%1").arg(k);
-    return fields;
-}
-
 // The values of a record padded or cut to the table's 16 fields.
 QStringList fieldsOf(const QStringList& values) {
     QStringList row = values.mid(0, fieldCount);
@@ -32,8 +25,7 @@ QStringList emptyRow() {
 } // namespace
 
 const QStringList& printTableFields() {
-    static const QStringList fields = makeFields();
-    return fields;
+    return *store::knownLayout(store::printTableName);
 }
 
 QStringList shareRow(const QStringList& countsRow, int questionnaires) {

@@ -1,8 +1,8 @@
 #pragma once
 // SummaryWindow: runs the summary calculation, shows the result table in 表格1, the share of
-// a selected count, and prints the table with shares through the print table (hidden 表格3). The counting itself is calc::calculateSummary; this window only routes its
-// controls' events. While a calculation runs no other handler of the window acts, and the
-// window cannot be closed.
+// a selected count, and prints the table with shares through the print table (hidden 表格3). The
+// counting itself is calc::calculateSummary; this window only routes its controls' events. While a
+// calculation runs no other handler of the window acts, and the window cannot be closed.
 
 #include "shell/Controls.h"
 

@@ -40,7 +40,8 @@ void printOn(QTextDocument& document, QPrinter& printer) {
 }
 
 // A modal preview: the pages with zoom, paging and close; printing is left to the caller.
-class PreviewDialog : public ProgramDialog {
+// Escape closes it, as it closes Qt's own dialogs: closing a preview loses nothing.
+class PreviewDialog : public QDialog {
 public:
     PreviewDialog(QPrinter& printer, QTextDocument& document, const QString& title) {
         setObjectName(QStringLiteral("打印预览"));
@@ -54,9 +55,13 @@ public:
         connect(view_, &QPrintPreviewWidget::paintRequested, this,
                 [&document](QPrinter* p) { printOn(document, *p); });
 
+        // Paging by the buttons does not announce a new current page: every action shows it.
         const auto addAction = [&](const char* caption, auto act) {
             QAction* a = bar->addAction(QString::fromUtf8(caption));
-            connect(a, &QAction::triggered, this, act);
+            connect(a, &QAction::triggered, this, [this, act] {
+                act();
+                showPage();
+            });
             if (QWidget* w = bar->widgetForAction(a))
                 w->setObjectName(QString::fromUtf8(caption));
         };
@@ -79,6 +84,7 @@ public:
         bar->addWidget(pageLabel_);
         bar->addSeparator();
         addAction("关闭", [this] { accept(); });
+        // Scrolling to another page, and the pages once drawn.
         connect(view_, &QPrintPreviewWidget::previewChanged, this, [this] { showPage(); });
 
         auto* layout = new QVBoxLayout(this);

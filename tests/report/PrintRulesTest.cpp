@@ -29,10 +29,22 @@ TEST(ShareText, RoundsToTwoPlacesAndNeverFailsOnTheDivisor) {
         int questionnaires;
         const char* share;
     } cases[] = {
-        {3, 4, "75"},  {1, 3, "33.33"}, {2, 3, "66.67"}, {0, 4, "0"},    {4, 4, "100"},
-        {1, 8, "12.5"}, {1, 7, "14.29"}, {2, 7, "28.57"}, {7, 1, "700"}, {1, 1000000, "0"},
+        {3, 4, "75"},
+        {1, 3, "33.33"},
+        {2, 3, "66.67"},
+        {0, 4, "0"},
+        {4, 4, "100"},
+        {1, 8, "12.5"},
+        {1, 7, "14.29"},
+        {2, 7, "28.57"},
+        {7, 1, "700"},
+        {1, 1000000, "0"},
         // Nothing to divide by: "0", never nan, inf or -0.
-        {5, 0, "0"}, {0, 0, "0"}, {5, -1, "0"}, {-0.0, 4, "0"}, {-0.0001, 4, "0"},
+        {5, 0, "0"},
+        {0, 0, "0"},
+        {5, -1, "0"},
+        {-0.0, 4, "0"},
+        {-0.0001, 4, "0"},
         {std::numeric_limits<double>::infinity(), 4, "0"},
         {std::numeric_limits<double>::quiet_NaN(), 4, "0"},
     };
@@ -44,9 +56,8 @@ TEST(ShareText, RoundsToTwoPlacesAndNeverFailsOnTheDivisor) {
 TEST(PrintTable, ShareRowsConvertEveryCountText) {
     // Texts convert as numbers do elsewhere: "." and the empty text count 0.
     const QStringList row{"3-5", "3", "1", ".", "", "2"};
-    EXPECT_EQ(report::shareRow(row, 4),
-              (QStringList{"3-5", "75", "25", "0", "0", "50", "0", "0", "0", "0", "0", "0", "0",
-                           "0", "0", "0"}));
+    EXPECT_EQ(report::shareRow(row, 4), (QStringList{"3-5", "75", "25", "0", "0", "50", "0", "0",
+                                                     "0", "0", "0", "0", "0", "0", "0", "0"}));
 }
 
 TEST(PrintTable, OnlyTheFirstSeparatorLeavesTheCopy) {
@@ -68,8 +79,8 @@ TEST(PrintTable, RecordsOfOtherWidthsArePaddedOrCut) {
     store::Record wide(20, QStringLiteral("1"));
     const report::PrintTableContents t = report::printTableFor({{"5"}, wide}, 1);
     ASSERT_EQ(t.countRows, 2);
-    EXPECT_EQ(t.records[2], (QStringList{"5", "", "", "", "", "", "", "", "", "", "", "", "", "",
-                                         "", ""}));
+    EXPECT_EQ(t.records[2],
+              (QStringList{"5", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}));
     EXPECT_EQ(t.records[3], QStringList(16, QStringLiteral("1")));
     EXPECT_EQ(t.records[7][1], QStringLiteral("0"));
     EXPECT_EQ(t.records[8][15], QStringLiteral("100"));

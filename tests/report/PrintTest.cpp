@@ -1,6 +1,7 @@
 // 打印 of the summary window: the print table rebuilt from the result table, the two questions,
 // the rendered document handed to the print seam, and tables that cannot be opened or written.
 
+#include "DataFile.h"
 #include "ScriptedPrompts.h"
 #include "TestRun.h"
 #include "WindowTestMain.h"
@@ -19,6 +20,8 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+
+#include <memory>
 
 using namespace tabulon;
 
@@ -93,9 +96,9 @@ void writeData(int questionnaires) {
     store::selectDatabase("pmrx003");
     store::removeAllRecords();
     if (questionnaires >= 0)
-        store::appendRecord({"设##", "E##"});
+        store::appendRecord(test::settingsRow("设##", "1=E##"));
     for (int i = 0; i < questionnaires; ++i)
-        store::appendRecord({QString::number(i + 1)});
+        store::appendRecord(test::questionnaireRow(QString::number(i + 1), {{1, "1"}}));
     store::closeAllDatabases();
 }
 
@@ -110,10 +113,10 @@ QStringList row(const QString& label, std::initializer_list<const char*> values,
     return r;
 }
 
-const QStringList separator{"其中", ".", ".", ".", ".", ".", ".", ".", ".", ".",
-                            "",     "",  "",  "",  "",  ""};
-const QStringList header{"题号", "选1",  "选2",  "选3",  "选4",  "选5",  "选6",  "选7",
-                         "选8",  "选9",  "选10", "选11", "选12", "选13", "选14", "选15"};
+const QStringList separator{"其中", ".", ".", ".", ".", ".", ".", ".",
+                            ".",    ".", "",  "",  "",  "",  "",  ""};
+const QStringList header{"题号", "选1", "选2",  "选3",  "选4",  "选5",  "选6",  "选7",
+                         "选8",  "选9", "选10", "选11", "选12", "选13", "选14", "选15"};
 const QStringList empty(16, QString());
 const QStringList sharesHead = row(QStringLiteral("附件："), {"占比%"}, QString());
 
@@ -189,9 +192,8 @@ private slots:
                           {row("1", {"33.33", "66.67"}), row("5", {"0", "0", "100"})});
         QTest::newRow("其中 only") << 4 << Rows{separator} << printTable({}, {});
         QTest::newRow("empty result table") << 4 << Rows{} << printTable({}, {});
-        QTest::newRow("no questionnaires")
-            << 0 << Rows{row("1", {"2", "1"})}
-            << printTable({row("1", {"2", "1"})}, {row("1", {})});
+        QTest::newRow("no questionnaires") << 0 << Rows{row("1", {"2", "1"})}
+                                           << printTable({row("1", {"2", "1"})}, {row("1", {})});
         QTest::newRow("no settings row")
             << -1 << Rows{row("1", {"2"})} << printTable({row("1", {"2"})}, {row("1", {})});
     }
@@ -223,8 +225,8 @@ private slots:
         QTest::addColumn<bool>("rebuilt");
         QTest::addColumn<QStringList>("calls");
         QTest::newRow("Cancel") << QList<int>{1} << withSeparator << false << QStringList{};
-        QTest::newRow("OK, Cancel") << QList<int>{0, 1} << withSeparator << true
-                                    << QStringList{"print"};
+        QTest::newRow("OK, Cancel")
+            << QList<int>{0, 1} << withSeparator << true << QStringList{"print"};
         QTest::newRow("OK, OK") << QList<int>{0, 0} << withSeparator << true
                                 << QStringList{"preview", "print"};
         QTest::newRow("OK, nothing to print")
@@ -307,7 +309,13 @@ private slots:
         QCOMPARE(doc.font.pixelSize(), 12);
     }
 
+    void rebuildThatFailsChangesNothing_data() {
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("disk full") << true;
+        QTest::newRow("records refused") << false;
+    }
     void rebuildThatFailsChangesNothing() {
+        QFETCH(bool, diskFull);
         writeData(4);
         writeResult(withSeparator);
         {
@@ -320,10 +328,19 @@ private slots:
             big.push_back(row(QString::number(q), {"123456", "234567", "345678"}));
         writeResult(big);
         store::releaseConnections();
+        std::unique_ptr<test::RawFile> refusing;
+        if (!diskFull) {
+            // The file takes the emptying, then refuses the first record written.
+            refusing = std::make_unique<test::RawFile>(file("pmrx003dy.edb"), false);
+            QVERIFY(refusing->refuseWrites(QStringLiteral("INSERT")));
+        }
         const QByteArray printBefore = fileBytes(file("pmrx003dy.edb"));
         const QByteArray resultBefore = fileBytes(file("pmrx003b.edb"));
-        QVERIFY(store::openDatabase("pmrx003dy"));
-        QVERIFY(store::testing::limitPages("pmrx003dy", store::testing::pageCount("pmrx003dy")));
+        if (diskFull) {
+            QVERIFY(store::openDatabase("pmrx003dy"));
+            QVERIFY(
+                store::testing::limitPages("pmrx003dy", store::testing::pageCount("pmrx003dy")));
+        }
         run_->prompts.reset();
         sink_->calls.clear();
 
@@ -376,6 +393,35 @@ private slots:
         store::releaseConnections();
         QCOMPARE(fileBytes(file("pmrx003dy.edb")), printBefore);
         QCOMPARE(fileBytes(file("pmrx003b.edb")), resultBefore);
+    }
+
+    void valueNotATextStopsWithTheErrorBox() {
+        writeData(4);
+        writeResult(withSeparator);
+        {
+            report::SummaryWindow w;
+            clickPrint(w);
+        }
+        store::releaseConnections();
+        {
+            test::RawFile result(file("pmrx003b.edb"), false);
+            QVERIFY(result.putBlob(2, QStringLiteral("选1")));
+        }
+        const QByteArray printBefore = fileBytes(file("pmrx003dy.edb"));
+        run_->prompts.reset();
+        sink_->calls.clear();
+
+        report::SummaryWindow w;
+        clickPrint(w);
+        // Asked to start, then the run-time error; the print table as it was, nothing printed.
+        const auto& shown = run_->prompts.shown;
+        QCOMPARE(shown.size(), size_t(2));
+        QVERIFY(shown[1].text.contains(QStringLiteral("pmrx003b")));
+        QCOMPARE(shown[1].style, 0x10);
+        QVERIFY(sink_->calls.empty());
+        store::closeAllDatabases();
+        store::releaseConnections();
+        QCOMPARE(fileBytes(file("pmrx003dy.edb")), printBefore);
     }
 
 private:
