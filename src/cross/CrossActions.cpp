@@ -29,6 +29,14 @@ void openSchemeFile(Retry retry) {
     store::selectDatabase(schemeFileName);
 }
 
+// Every database closed when the analysis ends, also when a field that is not a text stops it.
+struct ClosesAll {
+    ClosesAll() = default;
+    ClosesAll(const ClosesAll&) = delete;
+    ClosesAll& operator=(const ClosesAll&) = delete;
+    ~ClosesAll() { store::closeAllDatabases(); }
+};
+
 void openDataFile() {
     if (!store::openDatabase(dataFileName))
         store::createDatabase(dataFileName);
@@ -38,16 +46,17 @@ void openDataFile() {
 } // namespace
 
 InstantCounts countPickedConditions(const PickedRows& rows) {
+    const ClosesAll closes;
     openDataFile();
     InstantCounts result;
     result.questionnaires = store::countMatching() - 1;
     result.count = countCrossMatches({conditionsFromPicks(rows)}).front();
     result.share = shareText(result.count, result.questionnaires);
-    store::closeAllDatabases();
     return result;
 }
 
 SchemeAnalysis analyseSchemes() {
+    const ClosesAll closes;
     SchemeAnalysis analysis;
     openDataFile();
     analysis.questionnaires = store::recordCount() - 1;

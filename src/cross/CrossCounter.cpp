@@ -47,10 +47,11 @@ CrossCounter::CrossCounter(const std::vector<CrossConditions>& sets, const QStri
                 possible = false; // a field the file does not have holds for no record
                 break;
             }
-            auto used = std::find(positions_.begin(), positions_.end(), position);
-            const int slot = int(used - positions_.begin());
-            if (used == positions_.end())
-                positions_.push_back(position);
+            auto used = std::find_if(slots_.begin(), slots_.end(),
+                                     [&](const Slot& s) { return s.position == position; });
+            const int slot = int(used - slots_.begin());
+            if (used == slots_.end())
+                slots_.push_back({position});
             const QByteArray utf8 = c.code.toUtf8();
             const std::uint16_t bit =
                 utf8.size() == 1 ? codeBits[static_cast<unsigned char>(utf8[0])] : 0;
@@ -60,21 +61,26 @@ CrossCounter::CrossCounter(const std::vector<CrossConditions>& sets, const QStri
         if (possible)
             tested_.push_back(std::move(tested));
     }
-    fieldBytes_.resize(positions_.size());
-    codeMasks_.resize(positions_.size());
+}
+
+const CrossCounter::Slot& CrossCounter::slotFor(const store::RecordView& record, int slot) {
+    Slot& s = slots_[std::size_t(slot)];
+    if (s.readFor != visits_) {
+        s.readFor = visits_;
+        s.bytes = record.bytes(s.position);
+        s.codes = codesIn(s.bytes);
+    }
+    return s;
 }
 
 void CrossCounter::visit(const store::RecordView& record) {
-    for (std::size_t s = 0; s < positions_.size(); ++s) {
-        fieldBytes_[s] = record.bytes(positions_[s]);
-        codeMasks_[s] = codesIn(fieldBytes_[s]);
-    }
+    ++visits_;
     for (const TestedSet& set : tested_) {
         bool all = true;
         for (const Test& t : set.tests) {
-            const bool holds = t.codeBit ? (codeMasks_[std::size_t(t.slot)] & t.codeBit) != 0
-                                         : fieldBytes_[std::size_t(t.slot)].find(t.needle) !=
-                                               std::string_view::npos;
+            const Slot& s = slotFor(record, t.slot);
+            const bool holds = t.codeBit ? (s.codes & t.codeBit) != 0
+                                         : s.bytes.find(t.needle) != std::string_view::npos;
             if (!holds) {
                 all = false;
                 break;

@@ -2,7 +2,8 @@
 // Counting the records that meet each of several condition sets in one pass.
 //
 // Each set's conditions are resolved once to the data file's field positions and the code
-// searched for; per record every used field is read once and each set is one test. A set whose
+// searched for. Per record the conditions of a set are tested in order up to the first that
+// fails, and a field is read when a test first needs it, at most once for all sets. A set whose
 // conditions do not take part, or name a field the file does not have, counts 0 and is not
 // tested. visit() takes one record and merge() adds another counter's counts, so the records
 // may be split among several counters over the same sets.
@@ -49,11 +50,19 @@ private:
         std::vector<Test> tests;
     };
 
-    std::vector<int> positions_;               // record position of every used field
-    std::vector<TestedSet> tested_;            // the sets that are tested, in order
-    std::vector<std::string_view> fieldBytes_; // per record: the used fields' bytes
-    std::vector<std::uint16_t> codeMasks_;     // per record: the codes in each used field
+    // A used field as read for the record under test.
+    struct Slot {
+        int position;              // record position of the field
+        std::uint64_t readFor = 0; // the record it was last read for
+        std::string_view bytes;
+        std::uint16_t codes = 0; // the answer codes among the bytes
+    };
+    const Slot& slotFor(const store::RecordView& record, int slot);
+
+    std::vector<Slot> slots_;
+    std::vector<TestedSet> tested_; // the sets that are tested, in order
     std::vector<int> counts_;
+    std::uint64_t visits_ = 0;
 };
 
 // The records of the current database (the data file, opened and made current by the caller)

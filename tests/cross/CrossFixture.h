@@ -1,6 +1,7 @@
 #pragma once
 // Small data and scheme files for the cross analysis's tests, each in its own working folder.
 
+#include "DataFile.h"
 #include "TestRun.h"
 
 #include "store/Questionnaire.h"
@@ -17,13 +18,6 @@ namespace tabulon::test {
 // One questionnaire: answer texts by question number.
 using Answers = std::map<int, QString>;
 
-inline QStringList crossSettingsRow() {
-    QStringList values{QStringLiteral("设##")};
-    for (int q = 1; q <= 60; ++q)
-        values << QStringLiteral("O##############");
-    return values;
-}
-
 // The data file: the settings row (unless left out), then the questionnaires.
 inline void writeCrossData(const std::vector<Answers>& records, bool withSettings = true) {
     store::openDatabase(store::dataFileName);
@@ -31,16 +25,11 @@ inline void writeCrossData(const std::vector<Answers>& records, bool withSetting
     store::beginTransaction();
     store::removeAllRecords();
     if (withSettings)
-        store::appendRecord(crossSettingsRow());
+        store::appendRecord(
+            settingsRow(QStringLiteral("设##"), QStringLiteral("*=O##############")));
     int n = 0;
-    for (const Answers& a : records) {
-        QStringList values{QString::number(++n)};
-        for (int q = 1; q <= 60; ++q) {
-            auto it = a.find(q);
-            values << (it == a.end() ? QString() : it->second);
-        }
-        store::appendRecord(values);
-    }
+    for (const Answers& a : records)
+        store::appendRecord(questionnaireRow(QString::number(++n), a));
     store::commitTransaction();
     store::closeAllDatabases();
 }

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -134,6 +135,8 @@ private slots:
         QCOMPARE(boardText(w, 1), QStringLiteral("25"));
         QCOMPARE(boardText(w, 2), QStringLiteral("31.25"));
         QCOMPARE(w.board(1)->history(), (QStringList{"", "", "25"}));
+        for (int n : {1, 2, 3}) // announced with what they show
+            QCOMPARE(w.board(n)->accessibleDescription(), boardText(w, n));
         QVERIFY(store::currentDatabase().isEmpty());
 
         // A choice without its question in row 3 plays no part; a question in row 4 after the
@@ -192,12 +195,32 @@ private slots:
         QVERIFY(run_->prompts.shown.empty());
     }
 
+    void aSchemeFieldThatIsNoTextStopsTheAnalysis() {
+        writeEighty();
+        test::writeSchemes({{"第 3题选 2"}, {"第12题选15"}});
+        QVERIFY(test::RawFile(run_->folder.file("jcfxfa1.edb")).putBlob(2, "又附合条件2"));
+        CrossAnalysisWindow w;
+        w.resultBox()->setPlainText(QStringLiteral("旧的结果"));
+        click(w, "分析1");
+        QCOMPARE(run_->prompts.shown.size(), size_t(1));
+        QCOMPARE(run_->prompts.shown[0].title, QStringLiteral("错误"));
+        QVERIFY(run_->prompts.shown[0].text.contains(QStringLiteral("又附合条件2")));
+        QCOMPARE(w.resultBox()->toPlainText(), QStringLiteral("旧的结果"));
+        QVERIFY(store::currentDatabase().isEmpty());
+        QVERIFY(!store::isOpen(store::schemeFileName));
+        QVERIFY(!store::isOpen(store::dataFileName));
+    }
+
     void saveDialogIsQtsOwn() {
+        for (const char* name : {"小写.txt", "大写.TXT", "其他.dat"}) {
+            QFile f(run_->folder.file(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
         CrossAnalysisWindow w;
         w.show();
         w.resultBox()->setPlainText(QStringLiteral("一\n二"));
         QString title, suffix;
-        QStringList filters;
+        QStringList filters, listed;
         bool native = true;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -208,6 +231,16 @@ private slots:
             suffix = dialog->defaultSuffix();
             native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
             dialog->setDirectory(run_->folder.path());
+            // *.TXT lists text files whatever the case of their suffix, and nothing else.
+            auto* model = dialog->findChild<QFileSystemModel*>();
+            const QModelIndex root = model ? model->index(run_->folder.path()) : QModelIndex();
+            if (model && QTest::qWaitFor([&] { return model->rowCount(root) >= 2; }, 5000)) {
+                QTest::qWait(100); // the file system model fills in the background
+                for (int r = 0; r < model->rowCount(root); ++r)
+                    if (!model->isDir(model->index(r, 0, root)))
+                        listed << model->fileName(model->index(r, 0, root));
+                listed.sort();
+            }
             dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText("out");
             static_cast<QDialog*>(dialog)->accept();
         });
@@ -216,6 +249,7 @@ private slots:
         QCOMPARE(filters, QStringList{"*.TXT"});
         QCOMPARE(suffix, QStringLiteral("TXT"));
         QVERIFY(!native);
+        QCOMPARE(listed, (QStringList{"大写.TXT", "小写.txt"}));
         QCOMPARE(test::fileBytes(run_->folder.file("out.TXT")), store::gbkBytes("一\r\n二"));
     }
 
