@@ -9,11 +9,14 @@
 #include "store/RecordStore.h"
 #include "store/RecordTableModel.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -38,10 +41,37 @@ QFrame* addShapeBox(QWidget* parent, const char* name, int left, int top, int wi
     return box;
 }
 
+// A picker's list: typed digits pick by number, so "3" is " 3" and not "30", whether the list
+// is open or not (the closed picker searches through its list too).
+class PickerList : public QListView {
+public:
+    explicit PickerList(int items) : items_(items) {}
+
+    void keyboardSearch(const QString& text) override {
+        if (!typedAt_.isValid() || typedAt_.hasExpired(QApplication::keyboardInputInterval()))
+            typed_.clear();
+        typedAt_.start();
+        int item = pickerItemTyped(typed_ + text, items_);
+        typed_ += text;
+        if (item == 0) { // a new number begins
+            typed_ = text;
+            item = pickerItemTyped(typed_, items_);
+        }
+        if (item != 0 && model())
+            setCurrentIndex(model()->index(item - 1, modelColumn()));
+    }
+
+private:
+    int items_;
+    QString typed_;
+    QElapsedTimer typedAt_;
+};
+
 QComboBox* addPicker(QWidget* parent, const QString& name, const QString& accessibleName, int items,
                      int left, int top, int width, int height) {
     auto* picker = new QComboBox(parent);
     shell::place(picker, name, left, top, width, height);
+    picker->setView(new PickerList(items));
     for (int n = 1; n <= items; ++n)
         picker->addItem(pickerItem(n));
     picker->setEditable(false); // choose-only: what the operator sees is what is counted

@@ -23,6 +23,18 @@ QString pickerItem(int number) {
     return QString::number(number).rightJustified(2, QLatin1Char(' '));
 }
 
+int pickerItemTyped(const QString& typed, int items) {
+    if (typed.isEmpty())
+        return 0;
+    for (int n = 1; n <= items; ++n)
+        if (QString::number(n) == typed)
+            return n;
+    for (int n = 1; n <= items; ++n)
+        if (QString::number(n).startsWith(typed))
+            return n;
+    return 0;
+}
+
 QString withoutSpaces(const QString& text) {
     QString out = text;
     out.remove(QLatin1Char(' '));

@@ -30,6 +30,10 @@ using PickedRows = std::array<PickedRow, conditionCount>;
 // The picker items: " 1" … " 9", "10" … "60" for questions, " 1" … "15" for choices.
 QString pickerItem(int number);
 
+// The item typed digits pick among items 1 … `items`: the number itself, else the first whose
+// number begins with them ("3" picks 3, not 30; "6" among 1 … 15 picks nothing); 0 for none.
+int pickerItemTyped(const QString& typed, int items);
+
 // Every space removed.
 QString withoutSpaces(const QString& text);
 // "10" … "15" become "U" … "Z"; any other text is its own code.

@@ -174,6 +174,17 @@ TEST(CrossResultParagraph, TheExampleByteForByte) {
     EXPECT_EQ(resultParagraph(1, shown, 25, shareText(25, 80)).toUtf8(), expected);
 }
 
+TEST(CrossPickers, TypedDigitsPickByNumber) {
+    const struct {
+        const char* typed;
+        int items, item;
+    } cases[] = {{"3", 60, 3},  {"30", 60, 30}, {"1", 15, 1},   {"15", 15, 15},
+                 {"16", 15, 0}, {"6", 15, 6},   {"60", 60, 60}, {"61", 60, 0},
+                 {"0", 60, 0},  {"", 60, 0},    {"03", 60, 0},  {"a", 60, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(pickerItemTyped(QString::fromUtf8(c.typed), c.items), c.item) << c.typed;
+}
+
 TEST(CrossPickers, ItemsAndStoredText) {
     EXPECT_EQ(pickerItem(1), QStringLiteral(" 1"));
     EXPECT_EQ(pickerItem(60), QStringLiteral("60"));

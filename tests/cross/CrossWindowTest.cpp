@@ -125,6 +125,37 @@ private slots:
         QVERIFY(store::currentDatabase().isEmpty());
     }
 
+    void typedDigitsPickByNumber() {
+        CrossAnalysisWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QComboBox* t = w.questionPicker(1);
+        QComboBox* x = w.choicePicker(1);
+        t->setFocus();
+        QTest::keyClicks(t, "3");
+        QCOMPARE(t->currentText(), QStringLiteral(" 3"));
+        QTest::keyClicks(t, "0"); // within the typing interval: 30
+        QCOMPARE(t->currentText(), QStringLiteral("30"));
+        QTest::qWait(QApplication::keyboardInputInterval() + 100);
+        QTest::keyClicks(t, "12");
+        QCOMPARE(t->currentText(), QStringLiteral("12"));
+        QTest::keyClicks(x, "15");
+        QCOMPARE(x->currentText(), QStringLiteral("15"));
+        QTest::qWait(QApplication::keyboardInputInterval() + 100);
+        QTest::keyClicks(x, "7");
+        QCOMPARE(x->currentText(), QStringLiteral(" 7"));
+
+        // In the open list the same, and the chosen item is taken on Enter.
+        QComboBox* t2 = w.questionPicker(2);
+        t2->showPopup();
+        QTRY_VERIFY(t2->view()->isVisible());
+        QTest::keyClicks(t2->view(), "5");
+        QTest::keyClick(t2->view(), Qt::Key_Return);
+        QTRY_VERIFY(!t2->view()->isVisible());
+        QCOMPARE(t2->currentText(), QStringLiteral(" 5"));
+        QCOMPARE(w.pickedRows()[1].question, std::optional<QString>(QStringLiteral(" 5")));
+    }
+
     void instantAnalysis() {
         writeEighty();
         CrossAnalysisWindow w;
