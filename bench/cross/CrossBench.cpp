@@ -1,12 +1,14 @@
 // The cross analysis beside a bare SQLite scan of the same data file.
-// Usage: bench_cross [records...] (default 100000 1000000); run with QT_QPA_PLATFORM=offscreen
+// Usage: bench_cross [--threads 1,2,4,8,0] [records...] (default 100000 1000000; thread count 0
+// is the scan's own choice); run with QT_QPA_PLATFORM=offscreen
 // or under a display. Each data file is built in a temporary folder first (not timed). For each
 // file, three rounds alternate: a bare scan reading every field of every record through the
 // SQLite C API, the engine's own scan with a visitor that does nothing, the instant analysis of
 // six conditions, the scheme analysis of one scheme of six conditions, of 20 such schemes on
 // questions spread over the file and of 20 on the same six questions, and a click of 分析1 on a
-// shown window with the 20 schemes (result box filled). The best of the three rounds is printed,
-// with the peak resident memory each step added.
+// shown window with the 20 schemes (result box filled). The instant analysis, the 20 schemes and
+// the click are measured on each thread count, the rest on the scan's own choice. The best of
+// the three rounds is printed, with the peak resident memory each step added.
 
 #include "BenchData.h"
 #include "CountingPrompts.h"
@@ -17,7 +19,9 @@
 #include "shell/Prompts.h"
 #include "shell/Ui.h"
 #include "store/Questionnaire.h"
+#include "store/RecordScan.h"
 #include "store/RecordStore.h"
+#include "store/RecordStoreTesting.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,6 +30,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -33,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -131,13 +137,22 @@ void printLine(const char* what, const Timing& t, const Timing& bare, const QStr
 
 int main(int argc, char** argv) {
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
+    std::vector<int> threadCounts{1, 2, 4, 8, 0};
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--threads" && i + 1 < argc) {
+            threadCounts.clear();
+            for (const QString& t : QString::fromLatin1(argv[++i]).split(QLatin1Char(',')))
+                threadCounts.push_back(t.toInt());
+            continue;
+        }
         sizes.push_back(std::atoi(argv[i]));
+    }
     if (sizes.empty())
         sizes = {100000, 1000000};
 
     QApplication app(argc, argv);
     shell::registerFontSubstitutions();
+    std::printf("QThread::idealThreadCount(): %d\n", QThread::idealThreadCount());
     shell::GlobalsScope run;
     bench::CountingPrompts prompts;
     shell::setPrompts(&prompts);
@@ -156,7 +171,9 @@ int main(int argc, char** argv) {
                     double(QFile(dir.path() + "/pmrx003.edb").size()) / 1048576.0, buildSeconds);
         store::setWorkingFolder(dir.path());
 
-        Timing bare, engineScan, instant, oneScheme, twentySchemes, sameSix, click;
+        Timing bare, engineScan, oneScheme, sameSix;
+        std::map<int, Timing> instant, twentySchemes, click;
+        std::map<int, int> ranges;
         long long bytes = 0;
         int seen = 0;
         cross::InstantCounts counts;
@@ -174,38 +191,47 @@ int main(int argc, char** argv) {
                 store::forEachRecord([&](const store::RecordView&) { ++seen; });
                 store::closeAllDatabases();
             });
-            measure(instant, [&] { counts = cross::countPickedConditions(six); });
             writeSchemes(1);
             measure(oneScheme, [&] { one = cross::analyseSchemes(); });
-            writeSchemes(20);
-            measure(twentySchemes, [&] { twenty = cross::analyseSchemes(); });
             writeSchemes(20, true);
             measure(sameSix, [&] { same = cross::analyseSchemes(); });
             writeSchemes(20);
-            measure(click, [&] { window.button(QStringLiteral("分析1"))->click(); });
-            boxChars = window.resultBox()->toPlainText().size();
+            for (int threads : threadCounts) {
+                store::testing::setScanThreads(threads);
+                ranges[threads] = store::RecordScan(store::dataFileName).rangeCount();
+                measure(instant[threads], [&] { counts = cross::countPickedConditions(six); });
+                measure(twentySchemes[threads], [&] { twenty = cross::analyseSchemes(); });
+                measure(click[threads], [&] { window.button(QStringLiteral("分析1"))->click(); });
+                boxChars = window.resultBox()->toPlainText().size();
+            }
+            store::testing::setScanThreads(0);
         }
         printLine("bare SQLite scan, every field:", bare, bare,
                   QStringLiteral("  (%1 bytes read)").arg(bytes));
         printLine("engine scan, visitor does nothing:", engineScan, bare,
                   QStringLiteral("  (%1 records)").arg(seen));
-        printLine("instant analysis, 6 conditions:", instant, bare,
-                  QStringLiteral("  (Q %1, count %2, share %3)")
-                      .arg(counts.questionnaires)
-                      .arg(counts.count)
-                      .arg(counts.share));
         printLine("scheme analysis, 1 scheme:", oneScheme, bare,
                   QStringLiteral("  (%1 paragraph)").arg(one.paragraphs.size()));
-        printLine("scheme analysis, 20 schemes:", twentySchemes, bare,
-                  QStringLiteral("  (%1 paragraphs), %2 × one scheme")
-                      .arg(twenty.paragraphs.size())
-                      .arg(twentySchemes.bestMs / oneScheme.bestMs, 0, 'f', 2));
         printLine("20 schemes on the same 6 questions:", sameSix, bare,
                   QStringLiteral("  (%1 paragraphs), %2 × one scheme")
                       .arg(same.paragraphs.size())
                       .arg(sameSix.bestMs / oneScheme.bestMs, 0, 'f', 2));
-        printLine("click of 分析1, 20 schemes:", click, bare,
-                  QStringLiteral("  (%1 characters in 编辑框1)").arg(boxChars));
+        std::printf("  instant: Q %d, count %d, share %s; 20 schemes: %lld paragraphs, %lld "
+                    "characters in 编辑框1\n",
+                    counts.questionnaires, counts.count, counts.share.toUtf8().constData(),
+                    static_cast<long long>(twenty.paragraphs.size()),
+                    static_cast<long long>(boxChars));
+        std::printf("  %-9s %24s %24s %24s\n", "threads", "instant, 6 conditions", "20 schemes",
+                    "click of 分析1");
+        for (int threads : threadCounts) {
+            char label[32];
+            std::snprintf(label, sizeof label, threads ? "%d" : "auto (%d)", ranges[threads]);
+            std::printf("  %-9s", label);
+            for (const Timing* t : {&instant[threads], &twentySchemes[threads], &click[threads]})
+                std::printf("  %8.1f ms %4.2f× %+5.1fM", t->bestMs, t->bestMs / bare.bestMs,
+                            double(t->peakGrowthKiB) / 1024.0);
+            std::printf("\n");
+        }
         std::printf("    first paragraph:%s", one.paragraphs.value(0).toUtf8().constData());
     }
     std::printf("message boxes answered: %d\n", prompts.boxes);

@@ -37,6 +37,13 @@ struct ClosesAll {
     ~ClosesAll() { store::closeAllDatabases(); }
 };
 
+// A data file that cannot be read to its end: no count is shown, the operator is told.
+void reportUnreadableDataFile() {
+    shell::messageBox(
+        QStringLiteral("    交叉分析未能完成，数据文件无法读取，请检查数据文件后重试。"), 0x10,
+        QStringLiteral("错误"));
+}
+
 void openDataFile() {
     if (!store::openDatabase(dataFileName))
         store::createDatabase(dataFileName);
@@ -50,7 +57,13 @@ InstantCounts countPickedConditions(const PickedRows& rows) {
     openDataFile();
     InstantCounts result;
     result.questionnaires = store::countMatching() - 1;
-    result.count = countCrossMatches({conditionsFromPicks(rows)}).front();
+    const std::optional<std::vector<int>> counts = countCrossMatches({conditionsFromPicks(rows)});
+    if (!counts) {
+        reportUnreadableDataFile();
+        result.read = false;
+        return result;
+    }
+    result.count = counts->front();
     result.share = shareText(result.count, result.questionnaires);
     return result;
 }
@@ -79,8 +92,14 @@ SchemeAnalysis analyseSchemes() {
     store::closeAllDatabases();
 
     openDataFile();
-    const std::vector<int> counts = countCrossMatches(schemes);
+    const std::optional<std::vector<int>> read = countCrossMatches(schemes);
     store::closeAllDatabases();
+    if (!read) {
+        reportUnreadableDataFile();
+        analysis.read = false;
+        return analysis;
+    }
+    const std::vector<int>& counts = *read;
 
     for (std::size_t i = 0; i < schemes.size(); ++i)
         analysis.paragraphs << resultParagraph(int(i) + 1, shown[i], counts[i],

@@ -11,8 +11,10 @@
 namespace tabulon::cross {
 
 // The instant analysis: Q (records of the data file minus 1), the count of the picked
-// conditions and its share.
+// conditions and its share. When the data file cannot be read to its end the operator is told
+// so, read is false and the rest is not filled.
 struct InstantCounts {
+    bool read = true;
     int questionnaires = 0;
     int count = 0;
     QString share;
@@ -20,8 +22,9 @@ struct InstantCounts {
 InstantCounts countPickedConditions(const PickedRows& rows);
 
 // The scheme analysis: Q, and one result paragraph per stored scheme in record order, all
-// schemes counted in one scan of the data file.
+// schemes counted in one scan of the data file; read as for the instant analysis.
 struct SchemeAnalysis {
+    bool read = true;
     int questionnaires = 0;
     QStringList paragraphs;
 };

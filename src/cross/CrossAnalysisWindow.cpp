@@ -242,6 +242,8 @@ void CrossAnalysisWindow::blankBoards(std::initializer_list<int> numbers) {
 
 void CrossAnalysisWindow::runCrossAnalysisCounts() {
     const InstantCounts counts = countPickedConditions(pickedRows());
+    if (!counts.read)
+        return;
     board(1)->writeLine(QString());
     board(3)->writeLine(QString::number(counts.questionnaires));
     board(1)->writeLine(QString());
@@ -254,6 +256,8 @@ void CrossAnalysisWindow::runCrossAnalysisCounts() {
 
 void CrossAnalysisWindow::runCrossAnalysis() {
     const SchemeAnalysis analysis = analyseSchemes();
+    if (!analysis.read)
+        return;
     board(4)->writeLine(QString::number(analysis.questionnaires));
     resultBox_->clear();
     // At the end through a cursor, so the paragraphs' own breaks are all the box holds.

@@ -1,6 +1,7 @@
 #include "cross/CrossCounter.h"
 
 #include "store/Questionnaire.h"
+#include "store/RecordScan.h"
 #include "store/RecordStore.h"
 
 #include <algorithm>
@@ -95,11 +96,24 @@ void CrossCounter::merge(const CrossCounter& other) {
         counts_[i] += other.counts_[i];
 }
 
-std::vector<int> countCrossMatches(const std::vector<CrossConditions>& sets) {
-    CrossCounter counter(sets, store::fieldNamesOf(store::currentDatabase()));
-    if (counter.needsRecords())
-        store::forEachRecord([&](const store::RecordView& record) { counter.visit(record); });
-    return counter.counts();
+std::vector<int> CrossCounter::fieldPositions() const {
+    std::vector<int> positions;
+    for (const Slot& s : slots_)
+        positions.push_back(s.position);
+    return positions;
+}
+
+std::optional<std::vector<int>> countCrossMatches(const std::vector<CrossConditions>& sets) {
+    const QString name = store::currentDatabase();
+    const CrossCounter prototype(sets, store::fieldNamesOf(name));
+    if (!prototype.needsRecords())
+        return prototype.counts();
+    store::RecordScan scan(name);
+    scan.readOnly(prototype.fieldPositions());
+    CrossCounter total = prototype;
+    if (!store::scanInto(scan, prototype, total))
+        return std::nullopt;
+    return total.counts();
 }
 
 } // namespace tabulon::cross

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,8 @@ public:
 
     // True when some set is tested at all; otherwise no record needs to be looked at.
     bool needsRecords() const { return !tested_.empty(); }
+    // The record positions of the fields the tests read.
+    std::vector<int> fieldPositions() const;
 
     void visit(const store::RecordView& record);
     void merge(const CrossCounter& other);
@@ -66,7 +69,9 @@ private:
 };
 
 // The records of the current database (the data file, opened and made current by the caller)
-// that meet each set: one scan for all sets, none when no set is tested.
-std::vector<int> countCrossMatches(const std::vector<CrossConditions>& sets);
+// that meet each set: one scan for all sets, in ranges of records on several threads
+// (store::RecordScan), none when no set is tested. std::nullopt when the file cannot be read to
+// its end.
+std::optional<std::vector<int>> countCrossMatches(const std::vector<CrossConditions>& sets);
 
 } // namespace tabulon::cross

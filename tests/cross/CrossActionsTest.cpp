@@ -5,6 +5,7 @@
 
 #include "cross/CrossActions.h"
 #include "cross/CrossCounter.h"
+#include "store/RecordStoreTesting.h"
 #include "store/Text.h"
 
 #include <gtest/gtest.h>
@@ -120,9 +121,12 @@ TEST_F(CrossActionsTest, OneScanAgreesWithALiteralCounterPerScheme) {
     const QStringList pieces{"1", "2", "3", "9", "U", "Z", "u", "0", "#", "中", "乁", "a"};
     const QStringList odd{"第99题选 1", "第 3题选 a", "第 3题选16", "第 3题选中", "第03题选 2",
                           "第 1题选 u", "第  题选 2", "第 2题选  ", "第 1题选1中"};
+    struct ScanThreads {
+        ~ScanThreads() { store::testing::setScanThreads(0); }
+    } restore;
     for (int round = 0; round < 6; ++round) {
         std::vector<Answers> records;
-        const int n = int(rng.bounded(30));
+        const int n = round < 2 ? round : int(rng.bounded(30)); // no questionnaire, one, some
         for (int r = 0; r < n; ++r) {
             Answers a;
             for (int q = 1; q <= 4; ++q) {
@@ -165,21 +169,64 @@ TEST_F(CrossActionsTest, OneScanAgreesWithALiteralCounterPerScheme) {
                 f[std::size_t(j)] = t.value(j);
             sets.push_back(conditionsFromScheme(f));
         }
-        store::openDatabase(store::dataFileName);
-        store::selectDatabase(store::dataFileName);
-        const std::vector<int> counts = countCrossMatches(sets);
-        store::closeAllDatabases();
-        ASSERT_EQ(counts.size(), texts.size());
+        std::vector<int> literal;
+        for (const QStringList& t : texts)
+            literal.push_back(literalSchemeCount(t));
         int nonZero = 0;
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            EXPECT_EQ(counts[i], literalSchemeCount(texts[i]))
-                << "round " << round << ": " << texts[i].join('|').toStdString();
-            nonZero += counts[i] > 0;
-        }
+        for (int c : literal)
+            nonZero += c > 0;
         if (n > 10) {
             EXPECT_GT(nonZero, 0);
         }
+        // The scan in ranges on 1, 2, 3 and 7 threads, whatever the record count.
+        for (int threads : {1, 2, 3, 7}) {
+            store::testing::setScanThreads(threads);
+            store::openDatabase(store::dataFileName);
+            store::selectDatabase(store::dataFileName);
+            const std::optional<std::vector<int>> counts = countCrossMatches(sets);
+            store::closeAllDatabases();
+            ASSERT_TRUE(counts.has_value());
+            ASSERT_EQ(counts->size(), texts.size());
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                EXPECT_EQ((*counts)[i], literal[i])
+                    << "round " << round << ", " << threads
+                    << " threads: " << texts[i].join('|').toStdString();
+        }
     }
+}
+
+// A record that cannot be read, in the second of three ranges: neither analysis shows a count,
+// both say why, and the files stay as they were.
+TEST_F(CrossActionsTest, UnreadableRecordInOneRange) {
+    struct ScanThreads {
+        ScanThreads() { store::testing::setScanThreads(3); }
+        ~ScanThreads() { store::testing::setScanThreads(0); }
+    } threads;
+    std::vector<Answers> records(29, {{1, "1"}});
+    records[14][1] = test::overflowingText();
+    test::writeCrossData(records);
+    test::writeSchemes({{schemeConditionText({pickerItem(1), pickerItem(1)})}});
+    store::releaseConnections();
+    const QString data = run.folder.file("pmrx003.edb");
+    ASSERT_TRUE(test::breakOverflowChain(data));
+    const QByteArray before = test::fileBytes(data);
+    const QString message =
+        QStringLiteral("    交叉分析未能完成，数据文件无法读取，请检查数据文件后重试。");
+
+    EXPECT_FALSE(countPickedConditions(rows({{" 1", " 1"}})).read);
+    ASSERT_EQ(run.prompts.shown.size(), 1u);
+    EXPECT_EQ(run.prompts.shown[0].text, message);
+    EXPECT_EQ(run.prompts.shown[0].style, 0x10);
+    EXPECT_EQ(run.prompts.shown[0].title, QStringLiteral("错误"));
+
+    const SchemeAnalysis a = analyseSchemes();
+    EXPECT_FALSE(a.read);
+    EXPECT_TRUE(a.paragraphs.isEmpty());
+    ASSERT_EQ(run.prompts.shown.size(), 2u);
+    EXPECT_EQ(run.prompts.shown[1].text, message);
+    EXPECT_TRUE(store::currentDatabase().isEmpty());
+    store::releaseConnections();
+    EXPECT_EQ(test::fileBytes(data), before);
 }
 
 TEST_F(CrossActionsTest, SchemeAnalysisTextForFiveSchemes) {

@@ -8,6 +8,7 @@
 #include "cross/CrossAnalysisWindow.h"
 #include "shell/DrawingBoard.h"
 #include "shell/Printing.h"
+#include "store/RecordStoreTesting.h"
 #include "store/RecordTableModel.h"
 #include "store/Text.h"
 
@@ -240,6 +241,37 @@ private slots:
         QVERIFY(store::currentDatabase().isEmpty());
         QVERIFY(!store::isOpen(store::schemeFileName));
         QVERIFY(!store::isOpen(store::dataFileName));
+    }
+
+    // A data file record that cannot be read, counted on three threads: both analyses say so and
+    // leave what the boards and the box showed.
+    void anUnreadableDataFileShowsNoCount() {
+        std::vector<test::Answers> records(29, {{3, "2"}});
+        records[14][3] = test::overflowingText();
+        test::writeCrossData(records);
+        test::writeSchemes({{"第 3题选 2"}});
+        store::releaseConnections();
+        QVERIFY(test::breakOverflowChain(run_->folder.file("pmrx003.edb")));
+        store::testing::setScanThreads(3);
+        CrossAnalysisWindow w;
+        for (int n : {1, 2, 3, 4})
+            w.board(n)->writeLine(QStringLiteral("7"));
+        w.resultBox()->setPlainText(QStringLiteral("旧的结果"));
+        pick(w, 1, 3, 2);
+        click(w, "分析6");
+        click(w, "分析1");
+        store::testing::setScanThreads(0);
+        QCOMPARE(run_->prompts.shown.size(), size_t(2));
+        for (const auto& box : run_->prompts.shown) {
+            QCOMPARE(
+                box.text,
+                QStringLiteral("    交叉分析未能完成，数据文件无法读取，请检查数据文件后重试。"));
+            QCOMPARE(box.title, QStringLiteral("错误"));
+        }
+        for (int n : {1, 2, 3, 4})
+            QCOMPARE(boardText(w, n), QStringLiteral("7"));
+        QCOMPARE(w.resultBox()->toPlainText(), QStringLiteral("旧的结果"));
+        QVERIFY(store::currentDatabase().isEmpty());
     }
 
     void saveDialogIsQtsOwn() {
