@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include <fcntl.h>
@@ -18,7 +20,6 @@ namespace tabulon::store {
 
 namespace internal {
 
-int g_busyTimeoutMs = 1000;
 std::map<QString, std::unique_ptr<Connection>> g_pool;
 
 namespace {
@@ -46,6 +47,30 @@ QStringList makeSchemeFields() {
 
 QString g_workingFolder;
 QHash<QString, QString> g_keyOf; // file path as named → pool key
+
+using Clock = std::chrono::steady_clock;
+int g_lockWaitMs = 2000;
+long long g_lockDeadline = 0; // in Clock ticks; 0 while no LockWaitLimit lives
+Clock::time_point g_waitStarted;
+
+long long ticksNow() {
+    return Clock::now().time_since_epoch().count();
+}
+
+// SQLite's busy handler: true to try once more after a short sleep.
+int waitOnce(void*, int attempt) {
+    const Clock::time_point now = Clock::now();
+    if (attempt == 0)
+        g_waitStarted = now;
+    Clock::time_point end = g_waitStarted + std::chrono::milliseconds(g_lockWaitMs);
+    if (g_lockDeadline != 0)
+        end = std::min(end, Clock::time_point(Clock::duration(g_lockDeadline)));
+    if (now >= end)
+        return 0;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
+    sqlite3_sleep(int(std::clamp<long long>(left, 1, 2)));
+    return 1;
+}
 
 QString folder() {
     return g_workingFolder.isEmpty() ? QDir::currentPath() : g_workingFolder;
@@ -131,7 +156,7 @@ QString examine(Connection& c, const QStringList* layout, int flags, int* rc) {
         return QStringLiteral("unreadable");
     }
     sqlite3_extended_result_codes(c.db, 1);
-    sqlite3_busy_timeout(c.db, g_busyTimeoutMs);
+    waitForLocks(c.db);
     c.exec("BEGIN"); // one read transaction for all that is learnt; left open for the caller
 
     QStringList tables;
@@ -226,7 +251,7 @@ QString connect(Connection& c, const QStringList* layout) {
             return QStringLiteral("unreadable");
         }
         sqlite3_extended_result_codes(c.db, 1);
-        sqlite3_busy_timeout(c.db, g_busyTimeoutMs);
+        waitForLocks(c.db);
         c.exec("BEGIN");
         if (!c.exec("SELECT 1 FROM sqlite_master LIMIT 1")) {
             rc = sqlite3_extended_errcode(c.db);
@@ -255,6 +280,10 @@ QString connect(Connection& c, const QStringList* layout) {
 
 } // namespace
 
+void waitForLocks(sqlite3* db) {
+    sqlite3_busy_handler(db, waitOnce, nullptr);
+}
+
 bool isBareName(const QString& name) {
     return !name.contains(QLatin1Char('/'));
 }
@@ -273,10 +302,12 @@ Connection* acquire(const QString& name, bool mayCreate, QString* failure) {
         struct stat st {};
         if (::stat(QFile::encodeName(path).constData(), &st) == 0 &&
             st.st_dev == it->second->device && st.st_ino == it->second->inode) {
-            it->second->refresh();
+            // Another connection's lock, or damage since the last read, fails the open.
+            const bool readable = it->second->refresh();
             if (failure)
-                failure->clear();
-            return it->second.get();
+                *failure =
+                    readable ? QString() : failureOf(sqlite3_extended_errcode(it->second->db));
+            return readable ? it->second.get() : nullptr;
         }
     }
     if (mayCreate && layout && !QFileInfo::exists(path) && !createFile(path, *layout)) {
@@ -327,6 +358,24 @@ QString filePathOf(const QString& name) {
     if (!isBareName(name))
         return name;
     return QDir(folder()).filePath(name + QStringLiteral(".edb"));
+}
+
+void setLockWait(int milliseconds) {
+    g_lockWaitMs = std::max(milliseconds, 0);
+}
+int lockWait() {
+    return g_lockWaitMs;
+}
+
+LockWaitLimit::LockWaitLimit(int milliseconds) : previousDeadline_(g_lockDeadline) {
+    const long long end = ticksNow() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::milliseconds(std::max(milliseconds, 0)))
+                                           .count();
+    g_lockDeadline = previousDeadline_ != 0 ? std::min(previousDeadline_, end) : end;
+}
+
+LockWaitLimit::~LockWaitLimit() {
+    g_lockDeadline = previousDeadline_;
 }
 
 void releaseConnections() {

@@ -47,7 +47,7 @@ class RecordView {
 public:
     virtual ~RecordView() = default;
     virtual int fieldCount() const = 0;
-    virtual QString field(int position) const = 0;    // throws FieldTypeError
+    virtual QString field(int position) const = 0; // throws FieldTypeError
     virtual QString field(const QString& name) const = 0;
     virtual std::string_view bytes(int position) const = 0;
     virtual int recordNumber() const = 0;
@@ -92,7 +92,7 @@ void releaseConnections();
 int recordCount();
 int countMatching(const Condition& condition = {});
 void forEachRecord(const std::function<void(const RecordView&)>& visit);
-int currentRecordNumber(); // 0 when no record is current
+int currentRecordNumber();               // 0 when no record is current
 QString readField(const QString& field); // empty when no record; throws FieldTypeError
 QString readField(int position);
 Record readRecord(); // every field of the current record
@@ -102,8 +102,8 @@ bool appendBlankRecord();
 // Value i into field i of the current record; std::nullopt keeps the field.
 bool modifyField(const std::vector<std::optional<QString>>& values);
 bool insertRecordBefore(int recordNumber, const QStringList& values);
-bool deleteRecord();  // removes the current record; numbers close up at once
-bool purgeDeleted();  // nothing left to do: deletions are purged as they happen
+bool deleteRecord(); // removes the current record; numbers close up at once
+bool purgeDeleted(); // nothing left to do: deletions are purged as they happen
 bool removeAllRecords();
 // Appends every record of the open database `name`, field by field by position (fields
 // beyond the current database's are dropped, missing ones stay empty); 1 on success, 0 when
@@ -122,6 +122,26 @@ bool commitTransaction();
 void rollbackTransaction();
 
 QString lastError();
+
+// --- waiting for another connection's lock -----------------------------------------------------
+// A step that meets a lock held by another connection (another program) waits for it up to
+// lockWait() milliseconds, 2000 unless set, and then fails as on a file that cannot be read or
+// written: an open fails with "locked", a change returns false.
+void setLockWait(int milliseconds);
+int lockWait();
+
+// While one lives, all steps together wait for locks at most `milliseconds` from its creation;
+// an inner one never extends an outer one. A handler's two tries of an open thus wait once.
+class LockWaitLimit {
+public:
+    explicit LockWaitLimit(int milliseconds = lockWait());
+    ~LockWaitLimit();
+    LockWaitLimit(const LockWaitLimit&) = delete;
+    LockWaitLimit& operator=(const LockWaitLimit&) = delete;
+
+private:
+    long long previousDeadline_;
+};
 
 // --- reading without touching the current record (grids) -----------------------------------
 // Work on any database by name, open or not; a file that cannot be read gives 0 rows.

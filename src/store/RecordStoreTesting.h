@@ -8,7 +8,7 @@ namespace tabulon::store::testing {
 // Caps the size of the open database's file, so a growing change fails as on a full disk.
 bool limitPages(const QString& name, int maxPages);
 int pageCount(const QString& name);
-// How long an open or a change waits for another connection's lock.
+// How long an open or a change waits for another connection's lock: setLockWait.
 void setBusyTimeout(int milliseconds);
 int pooledConnections();
 

@@ -90,8 +90,9 @@ public:
     bool exec(const char* sql);
     QString error() const { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString(); }
 
-    // Notices commits by other connections and forgets what they may have changed.
-    void refresh();
+    // Notices commits by other connections and forgets what they may have changed; false when
+    // the file could not be read (locked by another connection, gone bad).
+    bool refresh();
     void invalidate() {
         count = -1;
         rowids.clear();
@@ -148,7 +149,8 @@ private:
 
 // --- files and the connection pool (FilePool.cpp) ---------------------------------------------
 
-extern int g_busyTimeoutMs;
+// Makes the handle wait for other connections' locks as lockWait() and LockWaitLimit allow.
+void waitForLocks(sqlite3* db);
 extern std::map<QString, std::unique_ptr<Connection>> g_pool; // by file path
 
 bool isBareName(const QString& name);

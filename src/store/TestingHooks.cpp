@@ -25,7 +25,7 @@ int pageCount(const QString& name) {
 }
 
 void setBusyTimeout(int milliseconds) {
-    g_busyTimeoutMs = milliseconds;
+    setLockWait(milliseconds);
 }
 
 int pooledConnections() {
