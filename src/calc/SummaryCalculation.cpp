@@ -140,6 +140,14 @@ SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
     const QStringList head = headLines();
     run.write(head.mid(0, 2));
 
+    // A data file that cannot be opened leaves the result table untouched.
+    openForCalculation(dataFileName);
+    if (store::currentDatabase() != dataFileName) {
+        outcome.dataUnreadable = true;
+        return outcome;
+    }
+    const int records = store::recordCount();
+
     // The result table is emptied inside its own transaction, so a failure leaves it whole.
     openForCalculation(resultTableName);
     if (!run.selectResultTable() || !store::beginTransaction()) {
@@ -151,9 +159,7 @@ SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
         return outcome;
     }
 
-    openForCalculation(dataFileName);
-    const bool haveData = store::currentDatabase() == dataFileName;
-    const int records = haveData ? store::recordCount() : 0;
+    store::selectDatabase(dataFileName);
     outcome.questionnaireCount = records - 1;
     run.write(head.at(2));
 
@@ -161,9 +167,9 @@ SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
     constexpr int passOneSteps = questionCount * positionCount;
     PositionCounter counts;
     int shown = 0;
-    if (haveData && records > 0) {
+    long long seen = 0;
+    if (records > 0) {
         const std::array<int, questionCount> fieldOf = answerFieldPositions();
-        long long seen = 0;
         long long nextStep = (records + passOneSteps - 1) / passOneSteps; // records for step 1
         store::forEachRecord([&](const store::RecordView& record) {
             counts.addRecord(record, fieldOf);
@@ -173,6 +179,12 @@ SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
                 run.passOnePosition(shown++);
             nextStep = ((shown + 1LL) * records + passOneSteps - 1) / passOneSteps;
         });
+    }
+    // A scan cut short (another program locked the file meanwhile, or a page is damaged).
+    if (seen != store::recordCount()) {
+        outcome.dataUnreadable = true;
+        run.abandon();
+        return outcome;
     }
     while (shown < passOneSteps)
         run.passOnePosition(shown++);

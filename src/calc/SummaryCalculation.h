@@ -42,6 +42,7 @@ std::vector<ResultRecord> resultRecords(const PositionCounter& counts,
 
 struct SummaryOutcome {
     bool written = false;                    // the result table holds this calculation's records
+    bool dataUnreadable = false;             // the data file could not be opened or read through
     int questionnaireCount = -1;             // records of the data file minus the settings row
     std::array<int, codeCount> lastTotals{}; // question 60's totals, as pass one leaves them
 };
@@ -51,7 +52,9 @@ void openForCalculation(const QString& name);
 
 // The whole calculation up to and including "完成计算..." on the board; "pmrx003b" is closed
 // afterwards and "pmrx003" stays open. On a failure of the result table it stops writing
-// progress, rolls the table back and returns written = false.
+// progress, rolls the table back and returns written = false. A data file that cannot be opened
+// stops it before the result table is opened; one that cannot be read through rolls the table
+// back; both return dataUnreadable as well.
 SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
                                 const ProgressSink& progress);
 

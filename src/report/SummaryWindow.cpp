@@ -142,6 +142,12 @@ void SummaryWindow::runSummaryCalculation() {
         for (int k = 1; k <= calc::codeCount; ++k)
             (*totals)[k] = outcome.lastTotals[std::size_t(k - 1)];
 
+    if (outcome.dataUnreadable) {
+        shell::messageBox(
+            QStringLiteral("    汇总计算未能完成，数据文件无法读取，请检查数据文件后重试。"), 0x10,
+            QStringLiteral("错误"));
+        return;
+    }
     if (!outcome.written) {
         shell::messageBox(
             QStringLiteral("    汇总计算未能完成，结果表无法写入，请检查数据文件后重试。"), 0x10,

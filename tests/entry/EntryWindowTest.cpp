@@ -454,11 +454,61 @@ private slots:
         shell::useDatabase(schemes);
         window_->button(QStringLiteral("清空"))->click();
         QCOMPARE(store::rowCountOf(schemes), 2);
-        QCOMPARE(store::rowCountOf(resultTable), 0);
+        QCOMPARE(store::rowCountOf(resultTable), 1); // the data file was not emptied
 
         QFile f(run_->folder.file(QStringLiteral("pmrx003.edb")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), garbage);
+    }
+
+    // A result table that cannot be emptied after the data file was: the questionnaires are
+    // gone and the operator is told that the old results are not.
+    void clearWithAResultTableThatCannotBeEmptied() {
+        appendRecords(dataFile, {test::settingsRow(QStringLiteral("设##"), fiveAnswersEach),
+                                 test::questionnaireRow(QStringLiteral("0001"))});
+        const QByteArray garbage = QByteArray("not a result table\n").repeated(300);
+        {
+            QFile f(run_->folder.file(QStringLiteral("pmrx003b.edb")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(garbage);
+        }
+        openWindow();
+        run_->prompts.reset();
+        window_->button(QStringLiteral("清空"))->click();
+        QCOMPARE(run_->prompts.shown.size(), size_t(2));
+        QCOMPARE(
+            run_->prompts.shown[1].text,
+            QStringLiteral("    数据文件已清空，但结果表未能清空，请检查结果表文件是否可以写入。"));
+        QCOMPARE(run_->prompts.shown[1].style, 0x10);
+        QCOMPARE(run_->prompts.shown[1].title, QStringLiteral("错误"));
+        QCOMPARE(store::rowCountOf(dataFile), 0);
+        QCOMPARE(store::currentDatabase(), dataFile);
+        QFile f(run_->folder.file(QStringLiteral("pmrx003b.edb")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), garbage);
+    }
+
+    // A settings row whose 编号 is not a text is no missing settings row: the number box and
+    // 加入 stop with the error box, and nothing is appended.
+    void settingsNumberOfAnotherType() {
+        appendRecords(dataFile, {test::settingsRow(QStringLiteral("设##"), fiveAnswersEach)});
+        store::closeAllDatabases();
+        store::releaseConnections();
+        QVERIFY(test::RawFile(run_->folder.file(QStringLiteral("pmrx003.edb")), false)
+                    .putBlob(1, QStringLiteral("编号")));
+        openWindow();
+        run_->prompts.reset();
+        window_->numberBox()->setText(QStringLiteral("12"));
+        QCOMPARE(run_->prompts.shown.size(), size_t(1));
+        window_->button(QStringLiteral("加入"))->click();
+        QCOMPARE(run_->prompts.shown.size(), size_t(2));
+        for (const test::ShownBox& b : run_->prompts.shown) {
+            QCOMPARE(b.title, QStringLiteral("错误"));
+            QCOMPARE(b.style, 0x10);
+            QVERIFY2(b.text.contains(QStringLiteral("编号")), qPrintable(b.text));
+        }
+        QCOMPARE(store::rowCountOf(dataFile), 1);
+        QCOMPARE(window_->numberBox()->text(), QStringLiteral("12"));
     }
 
     // --- the number box -------------------------------------------------------------------
