@@ -97,6 +97,7 @@ std::unique_ptr<entry::DataEntryWindow> createStartWindow() {
 
 void onStartWindowCreated(entry::DataEntryWindow& window) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const store::LockWaitLimit wait; // a locked file holds up the start once, not per step
     store::useDatabase(store::dataFileName);
     entry::refreshRecordGrid(window);
     window.numberBox()->setFocus();

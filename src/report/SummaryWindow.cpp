@@ -119,6 +119,7 @@ void SummaryWindow::route(void (SummaryWindow::*handler)()) {
 }
 
 void SummaryWindow::openSummaryDatabase() {
+    const store::LockWaitLimit wait; // both tries of the open together
     shell::useDatabase(calc::dataFileName);
     shell::globals().summaryRecordCount = store::recordCount() - 1;
     store::closeDatabase(calc::dataFileName);
