@@ -24,7 +24,8 @@ namespace tabulon::store {
 namespace {
 
 QString g_error;
-int g_failAfter = -1;
+QString g_failTarget;
+int g_failAfter = 0;
 constexpr int busyTimeoutMs = 1000;
 
 bool fail(const QString& why) {
@@ -241,13 +242,14 @@ bool copyRecords(const QString& target, const QString& sourcePath, int firstReco
 
     const int fields = int(table.columns.size());
     const int sourceFields = sqlite3_column_count(read.s);
+    const bool injected = !g_failTarget.isEmpty() && g_failTarget == target;
     int seen = 0;
     int written = 0;
     int rc;
     while ((rc = read.step()) == SQLITE_ROW) {
         if (++seen < firstRecord)
             continue;
-        if (g_failAfter >= 0 && written >= g_failAfter)
+        if (injected && written >= g_failAfter)
             return fail(QStringLiteral("injected failure"));
         sqlite3_bind_int64(write.s, 1, next++);
         for (int i = 0; i < fields; ++i) {
@@ -447,8 +449,9 @@ bool writeFieldOf(const QString& name, int record, int position, const QString& 
 }
 
 namespace testing {
-void failCopiesAfter(int records) {
-    g_failAfter = records;
+void failCopiesInto(const QString& target, int afterRecords) {
+    g_failTarget = target;
+    g_failAfter = afterRecords;
 }
 } // namespace testing
 

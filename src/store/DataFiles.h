@@ -46,8 +46,9 @@ bool isProgramFile(const QString& path);
 bool writeFieldOf(const QString& name, int record, int position, const QString& text);
 
 namespace testing {
-// Makes the next copies fail after that many records have been written (negative: never).
-void failCopiesAfter(int records);
+// Makes every copy into the database `target` fail after that many records have been written;
+// an empty name ends it.
+void failCopiesInto(const QString& target, int afterRecords);
 } // namespace testing
 
 } // namespace tabulon::store
