@@ -1,5 +1,5 @@
 // Figures of the record-file engine on data files of realistic questionnaires.
-// Usage: store_bench [folder]   (a temporary folder when none is given)
+// Usage: bench_store [folder]   (a temporary folder when none is given)
 #include "Rss.h"
 #include "store/RecordStore.h"
 #include "store/RecordTableModel.h"

@@ -8,6 +8,29 @@ namespace tabulon::store {
 namespace {
 constexpr int kPageRows = 256;
 constexpr size_t kMaxPages = 16;
+
+// Rows first … first + count - 1 of a database. A value that is not a text fails the page's
+// read; the page is then read row by row and a row holding such a value shows empty cells.
+std::vector<Record> readPage(const QString& name, int first, int count, int fields) {
+    try {
+        return readRowsOf(name, first, count);
+    } catch (const FieldTypeError&) {
+    }
+    std::vector<Record> rows;
+    rows.reserve(size_t(count));
+    for (int r = first; r < first + count; ++r) {
+        try {
+            std::vector<Record> one = readRowsOf(name, r, 1);
+            if (one.empty())
+                break;
+            rows.push_back(std::move(one.front()));
+        } catch (const FieldTypeError&) {
+            rows.emplace_back(size_t(fields));
+        }
+    }
+    return rows;
+}
+
 } // namespace
 
 struct RecordTableModel::Page {
@@ -51,7 +74,8 @@ const std::vector<QString>* RecordTableModel::rowAt(int row) const {
     }
     auto page = std::make_shared<Page>();
     page->first = first;
-    page->rows = readRowsOf(name_, first + 1, std::min(kPageRows, rows_ - first));
+    page->rows =
+        readPage(name_, first + 1, std::min(kPageRows, rows_ - first), int(fields_.size()));
     pages_.push_front(std::move(page));
     if (pages_.size() > kMaxPages)
         pages_.pop_back();

@@ -26,6 +26,8 @@ QString numberToText(double value);
 // Rounded half away from zero to n decimal places.
 double roundDecimals(double value, int places);
 // a and b compared by their difference against 1e-7.
-inline bool exceedsBy(double value, double limit) { return value - limit > 1e-7; }
+inline bool exceedsBy(double value, double limit) {
+    return value - limit > 1e-7;
+}
 
 } // namespace tabulon::store

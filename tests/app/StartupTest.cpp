@@ -8,6 +8,7 @@
 #include "app/ProgramEntry.h"
 #include "entry/DataEntryWindow.h"
 #include "shell/Globals.h"
+#include "store/Questionnaire.h"
 #include "store/RecordStore.h"
 
 #include <QAction>
@@ -37,7 +38,7 @@ private slots:
             QVERIFY((*g.answerLetters)[q].isEmpty());
             QVERIFY((*g.choiceMasks)[q].isEmpty());
         }
-        for (int k = 1; k <= 15; ++k)
+        for (int k = 1; k <= store::answerLimit; ++k)
             QCOMPARE((*g.answerTotals)[k], 0);
         QVERIFY(run_->prompts.shown.empty());
     }

@@ -1,9 +1,11 @@
 #pragma once
 // Small data files for the calculation's tests, each in its own working folder.
 
+#include "DataFile.h"
 #include "TestFolder.h"
 
 #include "calc/SummaryCalculation.h"
+#include "store/Questionnaire.h"
 #include "store/RecordStore.h"
 
 #include <gtest/gtest.h>
@@ -20,22 +22,6 @@ namespace tabulon::test {
 
 // One questionnaire: answer texts by question number.
 using Answers = std::map<int, QString>;
-
-inline QStringList questionnaire(const QString& number, const Answers& answers) {
-    QStringList values{number};
-    for (int q = 1; q <= 60; ++q) {
-        auto it = answers.find(q);
-        values << (it == answers.end() ? QString() : it->second);
-    }
-    return values;
-}
-
-inline QStringList settingsRow() {
-    QStringList values{QStringLiteral("设##")};
-    for (int q = 1; q <= 60; ++q)
-        values << QStringLiteral("O##############");
-    return values;
-}
 
 using Flags = std::array<int, 60>;
 
@@ -56,7 +42,7 @@ inline QStringList row(QStringList values) {
 // A count record: label and the counts by code index (1 … 15); the others 0.
 inline QStringList counts(const QString& label, std::initializer_list<std::pair<int, int>> byCode) {
     QStringList values{label};
-    for (int k = 1; k <= 15; ++k)
+    for (int k = 1; k <= store::answerLimit; ++k)
         values << QStringLiteral("0");
     for (auto [k, n] : byCode)
         values[k] = QString::number(n);
@@ -76,11 +62,12 @@ protected:
         ASSERT_TRUE(store::beginTransaction());
         ASSERT_TRUE(store::removeAllRecords());
         if (withSettings) {
-            ASSERT_TRUE(store::appendRecord(settingsRow()));
+            ASSERT_TRUE(store::appendRecord(
+                settingsRow(QStringLiteral("设##"), QStringLiteral("*=O##############"))));
         }
         int n = 0;
         for (const Answers& a : records)
-            ASSERT_TRUE(store::appendRecord(questionnaire(QString::number(++n), a)));
+            ASSERT_TRUE(store::appendRecord(questionnaireRow(QString::number(++n), a)));
         ASSERT_TRUE(store::commitTransaction());
         store::closeAllDatabases();
     }

@@ -1,6 +1,7 @@
 // The byte-to-code rule and the GBK bytes the counting reads.
 
 #include "calc/AnswerCodes.h"
+#include "store/Questionnaire.h"
 #include "store/Text.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ TEST(CodeRule, EveryByteValue) {
                  {'I', 0},  {'O', 0},  {'T', 0},  {'u', 0},  {'z', 0}};
     for (auto n : named)
         EXPECT_EQ(calc::codeIndexOfByte(static_cast<unsigned char>(n.byte)), n.code) << n.byte;
-    for (int k = 1; k <= 15; ++k) {
+    for (int k = 1; k <= store::answerLimit; ++k) {
         EXPECT_EQ(calc::codeIndexOfByte(static_cast<unsigned char>(calc::codeByte(k))), k);
         EXPECT_EQ(calc::codeText(k).size(), 1);
     }
@@ -50,7 +51,8 @@ TEST(CodeRule, LeadingGbkBytes) {
     for (const auto& c : cases) {
         const calc::LeadingBytes got = calc::leadingGbkBytes(c.stored);
         EXPECT_EQ(QByteArray(got.view().data(), qsizetype(got.view().size())), c.gbk) << c.stored;
-        const QByteArray full = store::gbkBytes(QString::fromUtf8(c.stored)).left(15);
+        const QByteArray full =
+            store::gbkBytes(QString::fromUtf8(c.stored)).left(store::answerLimit);
         EXPECT_EQ(full, c.gbk) << c.stored;
     }
 }

@@ -3,6 +3,7 @@
 #include "CalcFixture.h"
 
 #include "calc/PositionCounter.h"
+#include "store/Questionnaire.h"
 
 using namespace tabulon;
 using test::counts;
@@ -53,7 +54,7 @@ TEST_F(Counting, FirstPassOverMixedFields) {
     };
     EXPECT_EQ(resultTable(), expected);
     // Question 60's totals are left as pass one leaves them.
-    for (int k = 1; k <= 15; ++k)
+    for (int k = 1; k <= store::answerLimit; ++k)
         EXPECT_EQ(outcome.lastTotals[std::size_t(k - 1)], k == 10 ? 1 : 0);
 }
 

@@ -3,6 +3,7 @@
 
 #include "CalcFixture.h"
 
+#include "store/Questionnaire.h"
 #include "store/Text.h"
 
 #include <QRandomGenerator>
@@ -13,8 +14,8 @@ using namespace tabulon;
 
 namespace {
 
-const char* const codeTexts[15] = {"1", "2", "3", "4", "5", "6", "7", "8",
-                                   "9", "U", "V", "W", "X", "Y", "Z"};
+const char* const codeTexts[store::answerLimit] = {"1", "2", "3", "4", "5", "6", "7", "8",
+                                                   "9", "U", "V", "W", "X", "Y", "Z"};
 
 int literalCount(int q, int p, int k) {
     const QString field = QStringLiteral("n%1").arg(q);
@@ -32,8 +33,8 @@ std::vector<QStringList> literalTable(const test::Flags& flags) {
     store::selectDatabase(calc::dataFileName);
     int c[61][16][16] = {};
     for (int q = 1; q <= 60; ++q)
-        for (int p = 1; p <= 15; ++p)
-            for (int k = 1; k <= 15; ++k)
+        for (int p = 1; p <= store::answerLimit; ++p)
+            for (int k = 1; k <= store::answerLimit; ++k)
                 c[q][p][k] = literalCount(q, p, k);
     store::closeAllDatabases();
 
@@ -41,7 +42,7 @@ std::vector<QStringList> literalTable(const test::Flags& flags) {
     auto record = [&](const QString& label, const int* counts) {
         QStringList values{label};
         double sum = 0;
-        for (int k = 1; k <= 15; ++k) {
+        for (int k = 1; k <= store::answerLimit; ++k) {
             values << QString::number(counts[k]);
             sum += counts[k];
         }
@@ -50,8 +51,8 @@ std::vector<QStringList> literalTable(const test::Flags& flags) {
     };
     for (int q = 1; q <= 60; ++q) {
         int totals[16] = {};
-        for (int p = 1; p <= 15; ++p)
-            for (int k = 1; k <= 15; ++k)
+        for (int p = 1; p <= store::answerLimit; ++p)
+            for (int k = 1; k <= store::answerLimit; ++k)
                 totals[k] += c[q][p][k];
         record(QString::number(q), totals);
     }
@@ -62,7 +63,7 @@ std::vector<QStringList> literalTable(const test::Flags& flags) {
         table.push_back(test::separator());
     for (int q = 1; q <= 60; ++q)
         if (flags[std::size_t(q - 1)] == 1111)
-            for (int p = 1; p <= 15; ++p)
+            for (int p = 1; p <= store::answerLimit; ++p)
                 record(QStringLiteral("%1-%2").arg(q).arg(p), c[q][p]);
     return table;
 }

@@ -4,6 +4,7 @@
 #include "CalcFixture.h"
 
 #include "calc/ProgressSchedule.h"
+#include "store/Questionnaire.h"
 
 using namespace tabulon;
 
@@ -13,7 +14,7 @@ namespace {
 QString boardAfter(int question, int position) {
     QString shown = calc::calculatingText();
     for (int q = 1; q <= 60; ++q)
-        for (int p = 1; p <= 15; ++p) {
+        for (int p = 1; p <= store::answerLimit; ++p) {
             for (const QString& l : calc::passOneWrites(q, p))
                 shown = l;
             if (q == question && p == position)
@@ -25,7 +26,7 @@ QString boardAfter(int question, int position) {
 QStringList passOneLog() {
     QStringList log;
     for (int q = 1; q <= 60; ++q)
-        for (int p = 1; p <= 15; ++p)
+        for (int p = 1; p <= store::answerLimit; ++p)
             log << calc::passOneWrites(q, p);
     return log;
 }
@@ -78,7 +79,7 @@ TEST(ProgressSchedule, PassTwoGroups) {
     // after positions 10, 14 or 15.
     for (int q = 1; q <= 60; ++q) {
         int inProgress = 0, working = 0;
-        for (int p = 1; p <= 15; ++p) {
+        for (int p = 1; p <= store::answerLimit; ++p) {
             const calc::PassTwoWrite w = calc::passTwoWrite(q, p);
             if (w == calc::PassTwoWrite::InProgress) {
                 ++inProgress;

@@ -1,6 +1,8 @@
 #pragma once
-// Shared pieces of the detail window's tests: data files written straight through SQLite, a
-// scripted file picker, and a grid stand-in that behaves like 表格2.
+// Shared pieces of the detail window's tests: data files of other layouts written straight
+// through SQLite, a scripted file picker, and a grid stand-in that behaves like 表格2.
+
+#include "DataFile.h"
 
 #include "detail/DetailActions.h"
 #include "detail/DetailRules.h"
@@ -10,8 +12,6 @@
 
 #include <QFile>
 #include <QStringList>
-
-#include <sqlite3.h>
 
 #include <deque>
 #include <optional>
@@ -23,12 +23,9 @@ using Rows = std::vector<QStringList>;
 
 // A settings row, then one record per number: 编号 and the answer of question 1.
 inline Rows questionnaires(const QString& pattern, const QStringList& numbers) {
-    QStringList settings{pattern};
-    for (int q = 1; q <= store::questionCount; ++q)
-        settings << QStringLiteral("E##");
-    Rows rows{settings};
+    Rows rows{settingsRow(pattern, QStringLiteral("*=E##"))};
     for (const QString& n : numbers)
-        rows.push_back({n, QStringLiteral("1") + n.right(1)});
+        rows.push_back(questionnaireRow(n, {{1, QStringLiteral("1") + n.right(1)}}));
     return rows;
 }
 
@@ -60,16 +57,10 @@ inline Rows trimmed(Rows rows) {
 }
 
 inline bool execSql(const QString& path, const QString& sql) {
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
-    char* message = nullptr;
-    ok = ok && sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK;
-    if (message)
-        qWarning("%s", message);
-    sqlite3_free(message);
-    sqlite3_close_v2(db);
-    return ok;
+    RawFile file(path);
+    if (!file.exec(sql))
+        qWarning("%s", qPrintable(file.error()));
+    return file.isOpen() && file.error().isEmpty();
 }
 
 inline QString sqlText(const QString& text) {

@@ -8,6 +8,7 @@
 #include "detail/DetailActions.h"
 #include "shell/DataFileEvents.h"
 #include "store/DataFiles.h"
+#include "store/RecordStoreTesting.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -104,14 +105,21 @@ std::vector<Source> sources() {
         {"another layout",
          [](FileRun& r) {
              const QString p = r.picked(QStringLiteral("layout.db"));
-             EXPECT_TRUE(
-                 execSql(p, QStringLiteral("CREATE TABLE answers(a INTEGER, b REAL, c BLOB);"
-                                           "INSERT INTO answers VALUES(1, 2.5, x'41');"
-                                           "INSERT INTO answers VALUES(NULL, 'text', x'e4b8ad');"
-                                           "INSERT INTO answers VALUES(7, NULL, NULL);")));
+             EXPECT_TRUE(execSql(p, QStringLiteral("CREATE TABLE answers(a INTEGER, b REAL, c);"
+                                                   "INSERT INTO answers VALUES(1, 2.5, 'A');"
+                                                   "INSERT INTO answers VALUES(NULL, 'text', '中');"
+                                                   "INSERT INTO answers VALUES(7, NULL, NULL);")));
              return p;
          },
          otherLayoutRows},
+        {"a file holding a value that is not a text",
+         [](FileRun& r) {
+             const QString p = r.picked(QStringLiteral("blob.edb"));
+             EXPECT_TRUE(writeDataFile(p, otherRows));
+             EXPECT_TRUE(RawFile(p).putBlob(4, QStringLiteral("n1")));
+             return p;
+         },
+         std::nullopt},
         {"a text file",
          [](FileRun& r) {
              const QString p = r.picked(QStringLiteral("notes.txt"));
@@ -160,19 +168,14 @@ std::vector<Source> sources() {
              for (int i = 0; i < 400; ++i)
                  many.push_back({QString::number(1000 + i), QStringLiteral("123")});
              EXPECT_TRUE(writeDataFile(original, many));
-             sqlite3* db = nullptr;
-             sqlite3_open(QFile::encodeName(original).constData(), &db);
-             EXPECT_EQ(sqlite3_exec(db,
-                                    "PRAGMA cache_size=1; BEGIN; UPDATE records SET n2='999';"
-                                    "UPDATE records SET n3='888';",
-                                    nullptr, nullptr, nullptr),
-                       SQLITE_OK);
+             RawFile writer(original);
+             EXPECT_TRUE(writer.exec("PRAGMA cache_size=1; BEGIN; UPDATE records SET n2='999';"
+                                     "UPDATE records SET n3='888';"));
              const QString p = r.picked(QStringLiteral("hot.edb"));
              EXPECT_TRUE(QFile::copy(original, p));
              EXPECT_TRUE(QFile::copy(original + QStringLiteral("-journal"),
                                      p + QStringLiteral("-journal")));
-             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-             sqlite3_close(db);
+             writer.exec("ROLLBACK");
              EXPECT_GT(QFileInfo(p + QStringLiteral("-journal")).size(), 0);
              return p;
          },

@@ -3,6 +3,8 @@
 // window put back to its start state, keys typed as a real keyboard types them (into the widget
 // that has the focus), and the visible state read back in a comparable form.
 
+#include "DataFile.h"
+
 #include "entry/DataEntryWindow.h"
 #include "shell/Database.h"
 #include "shell/DrawingBoard.h"
@@ -21,24 +23,12 @@
 
 namespace tabulon::test {
 
-// "*=E;5=E##;6=" → a settings row: every question "E", question 5 "E##", question 6 without
-// settings. "none" → no settings row at all.
-inline std::optional<QStringList> settingsRow(const QString& description) {
+// "*=E;5=E##;6=" → the settings row "设##" with every question "E", question 5 "E##", question 6
+// without settings (the compact form of settingsRow). "none" → no settings row at all.
+inline std::optional<QStringList> describedSettings(const QString& description) {
     if (description == QLatin1String("none"))
         return std::nullopt;
-    QStringList row(61);
-    row[0] = QStringLiteral("设##");
-    for (const QString& part : description.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const qsizetype eq = part.indexOf(QLatin1Char('='));
-        const QString key = part.left(eq).trimmed();
-        const QString spec = part.mid(eq + 1);
-        if (key == QLatin1String("*"))
-            for (int q = 1; q <= 60; ++q)
-                row[q] = spec;
-        else
-            row[key.toInt()] = spec;
-    }
-    return row;
+    return settingsRow(QStringLiteral("设##"), description);
 }
 
 inline void writeSettings(const std::optional<QStringList>& row) {

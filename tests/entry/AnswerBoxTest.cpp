@@ -17,8 +17,6 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-#include <sqlite3.h>
-
 using namespace tabulon;
 using test::pressAll;
 
@@ -184,7 +182,7 @@ private slots:
         QFETCH(QString, settings);
         QFETCH(bool, sound);
         QFETCH(QString, keys);
-        test::writeSettings(test::settingsRow(settings));
+        test::writeSettings(test::describedSettings(settings));
         test::resetWindow(*window_, sound ? shell::soundOn : 0);
         run_->prompts.reset();
 
@@ -308,14 +306,7 @@ private slots:
     // A settings field that is not a text stops the handler with the error box.
     void settingsFieldOfAnotherTypeStopsTheHandler() {
         prepare("*=E##");
-        {
-            sqlite3* db = nullptr;
-            QCOMPARE(sqlite3_open(qPrintable(run_->folder.file("pmrx003.edb")), &db), SQLITE_OK);
-            QCOMPARE(sqlite3_exec(db, "UPDATE records SET n5 = x'0102' WHERE rowid = 1", nullptr,
-                                  nullptr, nullptr),
-                     SQLITE_OK);
-            sqlite3_close(db);
-        }
+        QVERIFY(test::RawFile(run_->folder.file("pmrx003.edb")).putBlob(1, "n5"));
         pressAll(*window_, "@F5");
         QCOMPARE(run_->prompts.shown.size(), size_t(1));
         QCOMPARE(run_->prompts.shown[0].title, QStringLiteral("错误"));
@@ -338,7 +329,7 @@ private slots:
 
 private:
     void prepare(const char* settings, int sound = shell::soundOn) {
-        test::writeSettings(test::settingsRow(QString::fromUtf8(settings)));
+        test::writeSettings(test::describedSettings(QString::fromUtf8(settings)));
         test::resetWindow(*window_, sound);
         run_->prompts.reset();
     }

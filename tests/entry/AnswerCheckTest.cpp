@@ -2,6 +2,7 @@
 // rules.
 
 #include "entry/AnswerCheck.h"
+#include "store/Questionnaire.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ TEST(QuestionSpec, LengthsAndTheSpacesOfF2) {
 
 TEST(HighestAnswer, ByAnswerCountLetterEitherCase) {
     const char* letters = "ABCDEFGHIJKLMNO";
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < tabulon::store::answerLimit; ++i) {
         const QString upper(QChar(letters[i]));
         EXPECT_EQ(highestAnswerFor(upper), QString::number(i + 1));
         EXPECT_EQ(highestAnswerFor(upper.toLower()), QString::number(i + 1));

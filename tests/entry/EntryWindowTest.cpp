@@ -1,6 +1,7 @@
 // The entry window's own handlers through the real start window: appending by click and by
 // Enter, cancelling, undoing, clearing, the number box, the warning timer and 明细.
 
+#include "DataFile.h"
 #include "ScriptedPrompts.h"
 #include "TestRun.h"
 #include "WindowTestMain.h"
@@ -22,8 +23,6 @@
 #include <QTableView>
 #include <QTimer>
 
-#include <sqlite3.h>
-
 #include <set>
 
 using namespace tabulon;
@@ -39,13 +38,8 @@ const QString settingsMessage = QStringLiteral(
 const QString appendFailedMessage =
     QStringLiteral("    问卷数据未能加入数据文件，请检查数据文件后重试。");
 
-// A settings row: the number pattern, then five answers with up to three choices per question.
-QStringList settingsRow(const QString& pattern) {
-    QStringList row{pattern};
-    for (int q = 1; q <= 60; ++q)
-        row << QStringLiteral("E##");
-    return row;
-}
+// The settings of every question: five answers, up to three chosen.
+const QString fiveAnswersEach = QStringLiteral("*=E##");
 
 void appendRecords(const QString& name, const std::vector<QStringList>& records) {
     shell::useDatabase(name);
@@ -55,35 +49,6 @@ void appendRecords(const QString& name, const std::vector<QStringList>& records)
 
 std::vector<store::Record> recordsOf(const QString& name) {
     return store::readRowsOf(name, 1, store::rowCountOf(name));
-}
-
-// Runs SQL on a data file through a connection of its own, beside the engine's.
-bool execOnFile(const QString& path, const QString& sql) {
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE,
-                              nullptr) == SQLITE_OK;
-    ok = ok && sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close_v2(db);
-    return ok;
-}
-
-// The table of a data file, whatever the engine calls it.
-QString tableOf(const QString& path) {
-    sqlite3* db = nullptr;
-    QString table;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-        SQLITE_OK) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db,
-                               "SELECT name FROM sqlite_master WHERE type='table' AND name NOT "
-                               "LIKE 'sqlite%'",
-                               -1, &s, nullptr) == SQLITE_OK &&
-            sqlite3_step(s) == SQLITE_ROW)
-            table = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-        sqlite3_finalize(s);
-    }
-    sqlite3_close_v2(db);
-    return table;
 }
 
 // Text typed as an input method commits it: how a Chinese character reaches the box.
@@ -108,7 +73,7 @@ private slots:
     // --- appending by click ---------------------------------------------------------------
 
     void clickAppendsAndReadiesTheNextQuestionnaire() {
-        std::vector<QStringList> rows{settingsRow(QStringLiteral("设##"))};
+        std::vector<QStringList> rows{test::settingsRow(QStringLiteral("设##"), fiveAnswersEach)};
         for (int i = 1; i <= 5; ++i)
             rows.push_back({QStringLiteral("000%1").arg(i), QStringLiteral("1")});
         appendRecords(dataFile, rows);
@@ -159,7 +124,7 @@ private slots:
         QFETCH(QString, firstId);
         QFETCH(bool, accepted);
         if (!firstId.isNull())
-            appendRecords(dataFile, {settingsRow(firstId)});
+            appendRecords(dataFile, {test::settingsRow(firstId, fiveAnswersEach)});
         const int before = store::rowCountOf(dataFile);
         openWindow();
 
@@ -189,7 +154,7 @@ private slots:
     }
 
     void clickWithEveryBoxEmptyAppendsEmptyTexts() {
-        appendRecords(dataFile, {settingsRow(QStringLiteral("设##"))});
+        appendRecords(dataFile, {test::settingsRow(QStringLiteral("设##"), fiveAnswersEach)});
         openWindow();
         window_->button(QStringLiteral("加入"))->click();
         QCOMPARE(recordsOf(dataFile).size(), size_t(2));
@@ -227,7 +192,7 @@ private slots:
         QFETCH(bool, appends);
         QFETCH(bool, refused);
         if (!firstId.isNull())
-            appendRecords(dataFile, {settingsRow(firstId)});
+            appendRecords(dataFile, {test::settingsRow(firstId, fiveAnswersEach)});
         const int before = store::rowCountOf(dataFile);
         openWindow();
 
@@ -269,7 +234,7 @@ private slots:
     }
 
     void spaceOnTheButtonAppendsOnce() {
-        appendRecords(dataFile, {settingsRow(QStringLiteral("设##"))});
+        appendRecords(dataFile, {test::settingsRow(QStringLiteral("设##"), fiveAnswersEach)});
         openWindow();
         QPushButton* add = window_->button(QStringLiteral("加入"));
         add->setFocus();
@@ -281,15 +246,11 @@ private slots:
     // --- a failing append -----------------------------------------------------------------
 
     void failedAppendIsReportedAndKeepsTheForm() {
-        appendRecords(dataFile, {settingsRow(QStringLiteral("设##"))});
+        appendRecords(dataFile, {test::settingsRow(QStringLiteral("设##"), fiveAnswersEach)});
         store::closeAllDatabases();
         store::releaseConnections();
         const QString path = run_->folder.file(QStringLiteral("pmrx003.edb"));
-        const QString table = tableOf(path);
-        QVERIFY(!table.isEmpty());
-        QVERIFY(execOnFile(path, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"%1\" "
-                                                "BEGIN SELECT RAISE(ABORT, 'refused'); END;")
-                                     .arg(table)));
+        QVERIFY(test::RawFile(path, false).refuseWrites(QStringLiteral("INSERT")));
         openWindow();
 
         auto fill = [&] {
@@ -323,7 +284,7 @@ private slots:
         QVERIFY(add->hasFocus());
 
         // Once the file takes writes again the same form goes in.
-        QVERIFY(execOnFile(path, QStringLiteral("DROP TRIGGER refuse;")));
+        QVERIFY(test::RawFile(path, false).allowWrites());
         run_->prompts.reset();
         add->click();
         QVERIFY(run_->prompts.shown.empty());
@@ -336,7 +297,8 @@ private slots:
     // --- cancelling -----------------------------------------------------------------------
 
     void cancelEmptiesTheBoxesOnly() {
-        appendRecords(dataFile, {settingsRow(QStringLiteral("设##")), {QStringLiteral("0001")}});
+        appendRecords(dataFile, {test::settingsRow(QStringLiteral("设##"), fiveAnswersEach),
+                                 {QStringLiteral("0001")}});
         openWindow();
         window_->warningTimer()->setInterval(3600 * 1000); // no tick during the test
         window_->numberBox()->setText(QStringLiteral("12"));
@@ -363,7 +325,7 @@ private slots:
     // --- undoing --------------------------------------------------------------------------
 
     void undoRemovesTheNewestDownToTheSettingsRow() {
-        appendRecords(dataFile, {settingsRow(QStringLiteral("设##")),
+        appendRecords(dataFile, {test::settingsRow(QStringLiteral("设##"), fiveAnswersEach),
                                  {QStringLiteral("0001")},
                                  {QStringLiteral("0002")},
                                  {QStringLiteral("0003")}});
@@ -380,7 +342,7 @@ private slots:
             QCOMPARE(window_->recordGrid()->currentIndex().row(), expected - 1);
             QVERIFY(window_->numberBox()->hasFocus());
         }
-        const QStringList settings = settingsRow(QStringLiteral("设##"));
+        const QStringList settings = test::settingsRow(QStringLiteral("设##"), fiveAnswersEach);
         QCOMPARE(recordsOf(dataFile).front(), store::Record(settings.begin(), settings.end()));
         QCOMPARE(box(2)->text(), QStringLiteral("3"));
         QVERIFY(run_->prompts.shown.empty());
@@ -408,7 +370,8 @@ private slots:
     // --- clearing -------------------------------------------------------------------------
 
     void clearNotConfirmedChangesNothing() {
-        appendRecords(dataFile, {settingsRow(QStringLiteral("设##")), {QStringLiteral("0001")}});
+        appendRecords(dataFile, {test::settingsRow(QStringLiteral("设##"), fiveAnswersEach),
+                                 {QStringLiteral("0001")}});
         appendRecords(resultTable, {{QStringLiteral("1"), QStringLiteral("1")}});
         openWindow();
         box(5)->setText(QStringLiteral("2"));
@@ -426,7 +389,7 @@ private slots:
     }
 
     void clearThenFirstTimeSettingsAgain() {
-        appendRecords(dataFile, {settingsRow(QStringLiteral("设##")),
+        appendRecords(dataFile, {test::settingsRow(QStringLiteral("设##"), fiveAnswersEach),
                                  {QStringLiteral("0001")},
                                  {QStringLiteral("0002")}});
         appendRecords(resultTable, {{QStringLiteral("1"), QStringLiteral("1")},
@@ -456,7 +419,7 @@ private slots:
         QCOMPARE(store::rowCountOf(dataFile), 0);
 
         // First-time settings into the empty file, then entry goes on.
-        appendRecords(dataFile, {settingsRow(QStringLiteral("设"))});
+        appendRecords(dataFile, {test::settingsRow(QStringLiteral("设"), fiveAnswersEach)});
         run_->prompts.reset();
         window_->button(QStringLiteral("加入"))->click();
         QVERIFY(run_->prompts.shown.empty());
@@ -526,7 +489,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, moves);
         if (!firstId.isNull())
-            appendRecords(dataFile, {settingsRow(firstId)});
+            appendRecords(dataFile, {test::settingsRow(firstId, fiveAnswersEach)});
         openWindow();
         QLineEdit* number = window_->numberBox();
         QString got;
@@ -544,7 +507,7 @@ private slots:
     }
 
     void numberBoxTakesAtMostSixBytes() {
-        appendRecords(dataFile, {settingsRow(QStringLiteral("设####"))});
+        appendRecords(dataFile, {test::settingsRow(QStringLiteral("设####"), fiveAnswersEach)});
         openWindow();
         QLineEdit* number = window_->numberBox();
         number->setFocus();
@@ -578,7 +541,7 @@ private slots:
     }
 
     void numberBoxDeletionAndDownArrow() {
-        appendRecords(dataFile, {settingsRow(QStringLiteral("设##"))});
+        appendRecords(dataFile, {test::settingsRow(QStringLiteral("设##"), fiveAnswersEach)});
         openWindow();
         QLineEdit* number = window_->numberBox();
         number->setText(QStringLiteral("00123")); // the operator came back and typed on
@@ -639,7 +602,8 @@ private slots:
     // --- 明细 -----------------------------------------------------------------------------
 
     void detailButtonLeavesTheEntryAreaAlone() {
-        appendRecords(dataFile, {settingsRow(QStringLiteral("设##")), {QStringLiteral("0001")}});
+        appendRecords(dataFile, {test::settingsRow(QStringLiteral("设##"), fiveAnswersEach),
+                                 {QStringLiteral("0001")}});
         openWindow();
         box(3)->setText(QStringLiteral("2"));
         QPushButton* detail = window_->button(QStringLiteral("明细"));

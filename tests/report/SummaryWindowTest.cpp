@@ -6,9 +6,12 @@
 #include "TestRun.h"
 #include "WindowTestMain.h"
 
+#include <QAccessible>
+
 #include "report/SummaryWindow.h"
 #include "shell/Globals.h"
 #include "shell/Ui.h"
+#include "store/Questionnaire.h"
 #include "store/RecordStore.h"
 #include "store/RecordTableModel.h"
 
@@ -141,6 +144,13 @@ private slots:
         QCOMPARE(run_->prompts.shown[0].title, QStringLiteral("信息"));
         QCOMPARE(w.progressBoard()->text(), QStringLiteral("完成计算..."));
         QCOMPARE(w.countBoard()->text(), QStringLiteral("3"));
+        // The boards are announced by their captions with what they show.
+        for (auto [board, caption] : {std::pair{w.countBoard(), "共有问卷"},
+                                      std::pair{w.progressBoard(), "计算状况"}}) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(board);
+            QCOMPARE(a->text(QAccessible::Name), QString::fromUtf8(caption));
+            QCOMPARE(a->text(QAccessible::Description), board->text());
+        }
         QCOMPARE(w.resultProvider()->rowCount(), 4);
         QCOMPARE(w.resultGrid()->currentIndex().row(), 2);
         QCOMPARE(w.resultGrid()->currentIndex().column(), 0);
@@ -193,13 +203,13 @@ private slots:
         report::SummaryWindow w;
         click(w, "计算");
         const auto& totals = *shell::globals().answerTotals;
-        for (int k = 1; k <= 15; ++k)
+        for (int k = 1; k <= store::answerLimit; ++k)
             QCOMPARE(totals[k], k == 1 ? 2 : k == 10 || k == 15 ? 1 : 0);
 
         // The next calculation starts its totals afresh: question 60 now holds nothing.
         writeData(2);
         click(w, "计算");
-        for (int k = 1; k <= 15; ++k)
+        for (int k = 1; k <= store::answerLimit; ++k)
             QCOMPARE(totals[k], 0);
     }
 

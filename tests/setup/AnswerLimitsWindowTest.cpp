@@ -9,6 +9,7 @@
 #include "store/RecordStore.h"
 #include "store/RecordTableModel.h"
 
+#include "support/DataFile.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestRun.h"
 #include "support/WindowTestMain.h"
@@ -21,8 +22,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
-
-#include <sqlite3.h>
 
 #include <memory>
 #include <optional>
@@ -38,19 +37,6 @@ const QString dataFile = QStringLiteral("pmrx003");
 
 QString hashes(int n) {
     return QString(n, u'#');
-}
-
-QStringList emptyRow() {
-    return QStringList(61, QString());
-}
-
-// A settings row: 编号 and the given question fields, every other field empty.
-QStringList row(const QString& id, std::initializer_list<std::pair<int, QString>> fields) {
-    QStringList r = emptyRow();
-    r[0] = id;
-    for (const auto& [q, value] : fields)
-        r[q] = value;
-    return r;
 }
 
 // The data file holding exactly these records, closed again.
@@ -70,45 +56,12 @@ std::vector<QStringList> dataFileRecords() {
     return out;
 }
 
-// Runs one statement on the data file through a connection of its own.
-void execOnDataFile(const QString& sql) {
-    store::closeAllDatabases();
-    store::releaseConnections();
-    sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open(store::filePathOf(dataFile).toUtf8().constData(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    const QString why = QString::fromUtf8(error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-    QVERIFY2(rc == SQLITE_OK, qPrintable(why));
-}
-
-// The one table of the data file.
-QString dataTable() {
-    store::closeAllDatabases();
-    store::releaseConnections();
-    sqlite3* db = nullptr;
-    sqlite3_open(store::filePathOf(dataFile).toUtf8().constData(), &db);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table' LIMIT 1", -1, &st,
-                       nullptr);
-    QString name;
-    if (sqlite3_step(st) == SQLITE_ROW)
-        name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return name;
-}
-
 // A data file whose every insert or update of the given kind is refused by the file itself.
-void refuseWrites(const QString& event, const QString& column = {}) {
-    const QString table = dataTable();
-    QVERIFY(!table.isEmpty());
-    const QString what = column.isEmpty() ? event : event + " OF \"" + column + "\"";
-    execOnDataFile(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON \"%2\" BEGIN "
-                                  "SELECT RAISE(ABORT, 'refused'); END;")
-                       .arg(what, table));
+void refuseWrites(const QString& event, const QString& field = {}) {
+    store::closeAllDatabases();
+    store::releaseConnections();
+    test::RawFile file(store::filePathOf(dataFile));
+    QVERIFY2(file.refuseWrites(event, field), qPrintable(file.error()));
 }
 
 QString shownText(const std::vector<test::ShownBox>& shown) {
@@ -366,8 +319,8 @@ private slots:
         expectShown(run_->prompts, {messages::confirmed});
         const auto records = dataFileRecords();
         QCOMPARE(records.size(), std::size_t(1));
-        QCOMPARE(records[0], row(QStringLiteral("设##"),
-                                 {{1, "E##"}, {2, "A"}, {3, "B#"}, {60, "O" + hashes(14)}}));
+        QCOMPARE(records[0], test::settingsRow(QStringLiteral("设##"),
+                                               QStringLiteral("1=E##;2=A;3=B#;60=O") + hashes(14)));
         QVERIFY(globalsEmpty());
         QCOMPARE(box("y1")->text(), QStringLiteral("5")); // the boxes keep their texts
         QCOMPARE(store::currentDatabase(), dataFile);     // the file stays open and current
@@ -385,11 +338,11 @@ private slots:
         expectShown(run_->prompts, {messages::confirmed});
         const auto records = dataFileRecords();
         QCOMPARE(records.size(), std::size_t(1));
-        QCOMPARE(records[0], emptyRow());
+        QCOMPARE(records[0], test::questionnaireRow(QString()));
     }
 
     void confirmationRefusedWhileRecordsExist() {
-        const QStringList settings = row(QStringLiteral("设#"), {{1, "C#"}});
+        const QStringList settings = test::settingsRow(QStringLiteral("设#"), "1=C#");
         writeDataFile({settings});
         openWindow();
         type("编号", "7"); // over the limit, but the record count is tested first
@@ -424,8 +377,8 @@ private slots:
         QFETCH(int, message);
 
         const bool modifying = button == QStringLiteral("按钮2");
-        const QStringList settings = row(QStringLiteral("设##"), {{5, "C#"}});
-        const QStringList questionnaire = row("0001", {{5, "12"}});
+        const QStringList settings = test::settingsRow(QStringLiteral("设##"), "5=C#");
+        const QStringList questionnaire = test::questionnaireRow("0001", {{5, "12"}});
         if (modifying)
             writeDataFile({settings, questionnaire});
         openWindow();
@@ -451,10 +404,10 @@ private slots:
 
     void modificationKeepsQuestionnaires() {
         const QStringList settings =
-            row(QStringLiteral("设##"), {{1, "D#"}, {3, "C"}, {4, "F##"}, {60, "B"}});
-        const std::vector<QStringList> questionnaires = {row("0001", {{1, "12"}, {3, "3"}}),
-                                                         row("0002", {{4, "W3"}, {60, "2"}}),
-                                                         row("0003", {})};
+            test::settingsRow(QStringLiteral("设##"), "1=D#;3=C;4=F##;60=B");
+        const std::vector<QStringList> questionnaires = {
+            test::questionnaireRow("0001", {{1, "12"}, {3, "3"}}),
+            test::questionnaireRow("0002", {{4, "W3"}, {60, "2"}}), test::questionnaireRow("0003")};
         std::vector<QStringList> file{settings};
         file.insert(file.end(), questionnaires.begin(), questionnaires.end());
         writeDataFile(file);
@@ -469,8 +422,7 @@ private slots:
         expectShown(run_->prompts, {messages::modified});
         const auto records = dataFileRecords();
         QCOMPARE(records.size(), std::size_t(4));
-        QCOMPARE(records[0],
-                 row(QStringLiteral("设##"), {{1, "D#"}, {3, "E##"}, {4, "E"}, {60, "B"}}));
+        QCOMPARE(records[0], test::settingsRow(QStringLiteral("设##"), "1=D#;3=E##;4=E;60=B"));
         for (std::size_t i = 0; i < questionnaires.size(); ++i)
             QCOMPARE(records[i + 1], questionnaires[i]);
         QVERIFY(globalsEmpty());
@@ -484,7 +436,7 @@ private slots:
         click("按钮2");
         expectShown(run_->prompts, {messages::modified});
         QCOMPARE(dataFileRecords()[0],
-                 row(QStringLiteral("设####"), {{1, "D#"}, {3, "E##"}, {4, "E"}, {60, "B"}}));
+                 test::settingsRow(QStringLiteral("设####"), "1=D#;3=E##;4=E;60=B"));
         QCOMPARE(dataFileRecords().size(), std::size_t(4));
     }
 
@@ -497,7 +449,7 @@ private slots:
         type("k1", "2");
         click("按钮1");
         expectShown(run_->prompts, {messages::confirmed});
-        const QStringList first = row(QStringLiteral("设#"), {{1, "E#"}});
+        const QStringList first = test::settingsRow(QStringLiteral("设#"), "1=E#");
         QCOMPARE(dataFileRecords(), std::vector<QStringList>{first});
         QVERIFY(globalsEmpty());
 
@@ -505,7 +457,7 @@ private slots:
         type("y2", "4");
         click("按钮2");
         expectShown(run_->prompts, {messages::modified});
-        const QStringList second = row(QStringLiteral("设#"), {{1, "E#"}, {2, "D"}});
+        const QStringList second = test::settingsRow(QStringLiteral("设#"), "1=E#;2=D");
         QCOMPARE(dataFileRecords(), std::vector<QStringList>{second});
 
         run_->prompts.reset();
@@ -520,7 +472,7 @@ private slots:
         type("y1", "05");
         click("按钮2");
         expectShown(run_->prompts, {messages::modified});
-        QCOMPARE(dataFileRecords()[0], row(QStringLiteral("设#"), {{1, "#"}, {2, "D"}}));
+        QCOMPARE(dataFileRecords()[0], test::settingsRow(QStringLiteral("设#"), "1=#;2=D"));
     }
 
     void modificationWithoutSettingsRow() {
@@ -535,8 +487,8 @@ private slots:
     }
 
     void failedModificationChangesNothing() {
-        const QStringList settings = row(QStringLiteral("设#"), {{1, "C#"}, {60, "B"}});
-        const QStringList questionnaire = row("001", {{1, "3"}});
+        const QStringList settings = test::settingsRow(QStringLiteral("设#"), "1=C#;60=B");
+        const QStringList questionnaire = test::questionnaireRow("001", {{1, "3"}});
         writeDataFile({settings, questionnaire});
         // The file refuses a change of n60; n1 and 编号 come first in the row and must not be
         // written either.
@@ -587,7 +539,7 @@ private slots:
         QCOMPARE(grid->currentIndex(), grid->model()->index(0, 0));
 
         // A modification shows the rewritten row; the last record's first cell is current.
-        writeDataFile({row("01", {})});
+        writeDataFile({test::questionnaireRow("01")});
         openWindow();
         type("y2", "3");
         click("按钮2");
@@ -612,8 +564,9 @@ private slots:
         // Every box is empty and passes; the row comes from the globals as they stand.
         click("按钮1");
         expectShown(run_->prompts, {messages::confirmed});
-        QCOMPARE(dataFileRecords(), std::vector<QStringList>{
-                                        row(QStringLiteral("设#"), {{1, "D#"}, {60, hashes(8)}})});
+        QCOMPARE(dataFileRecords(),
+                 std::vector<QStringList>{test::settingsRow(
+                     QStringLiteral("设#"), QStringLiteral("1=D#;60=") + hashes(8))});
     }
 
     void menuOpensModalWindowUntilReturn() {

@@ -1,12 +1,11 @@
 #include "store/RecordStore.h"
 
+#include "DataFile.h"
 #include "TestFolder.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <csignal>
 #include <cstdio>
@@ -112,13 +111,10 @@ TEST(CrashSafety, AJournalLeftByADeadWriterIsRolledBack) {
     const QString path = folder.file("pmrx003.edb");
     const pid_t pid = ::fork();
     if (pid == 0) {
-        sqlite3* db = nullptr;
-        sqlite3_open(QFile::encodeName(path).constData(), &db);
-        sqlite3_exec(db, "PRAGMA cache_size=1; BEGIN; DELETE FROM records;", nullptr, nullptr,
-                     nullptr);
+        auto* raw = new tabulon::test::RawFile(path); // never closed
+        raw->exec("PRAGMA cache_size=1; BEGIN; DELETE FROM records;");
         for (int i = 0; i < 2000; ++i)
-            sqlite3_exec(db, "INSERT INTO records(\"编号\", n1) VALUES('x', hex(randomblob(300)))",
-                         nullptr, nullptr, nullptr);
+            raw->exec("INSERT INTO records(\"编号\", n1) VALUES('x', hex(randomblob(300)))");
         ::_exit(0); // no commit, no rollback, no close
     }
     int status = 0;

@@ -1,47 +1,23 @@
 #include "store/RecordStore.h"
 #include "store/RecordStoreTesting.h"
 
+#include "DataFile.h"
 #include "TestFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <functional>
 #include <string>
 
 using namespace tabulon::store;
+using tabulon::test::RawFile;
 using tabulon::test::TestFolder;
 namespace hooks = tabulon::store::testing;
 
 namespace {
-
-// A connection of its own, as another program would hold one.
-class RawDb {
-public:
-    explicit RawDb(const QString& path) {
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    }
-    ~RawDb() { sqlite3_close_v2(db_); }
-    bool exec(const std::string& sql) {
-        return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    long long value(const std::string& sql) {
-        sqlite3_stmt* s = nullptr;
-        long long v = -1;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) == SQLITE_OK &&
-            sqlite3_step(s) == SQLITE_ROW)
-            v = sqlite3_column_int64(s, 0);
-        sqlite3_finalize(s);
-        return v;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
 
 QByteArray contents(const QString& path) {
     QFile f(path);
@@ -69,7 +45,7 @@ void openAndSelect(const QString& name) {
 
 // Record n has rowid n: what goToRecord and page reads rely on.
 void expectDense(const QString& path) {
-    RawDb raw(path);
+    RawFile raw(path);
     const long long n = raw.value("SELECT count(*) FROM records");
     if (n > 0) {
         EXPECT_EQ(raw.value("SELECT min(rowid) FROM records"), 1);
@@ -105,7 +81,7 @@ TEST(RecordStore, KnownLayoutsAreCreatedWithTheirFields) {
         EXPECT_EQ(fields[0], QString::fromUtf8(c.first));
         EXPECT_EQ(fields[1], QString::fromUtf8(c.second));
         EXPECT_EQ(fields.back(), QString::fromUtf8(c.last));
-        RawDb raw(folder.file(name + ".edb"));
+        RawFile raw(folder.file(name + ".edb"));
         EXPECT_EQ(raw.value("SELECT count(*) FROM records"), 0);
         EXPECT_FALSE(QFileInfo::exists(folder.file(name + ".edb-journal")));
     }
@@ -321,7 +297,7 @@ TEST(RecordStore, UnreadableFilesAreLeftAsTheyWere) {
     TestFolder folder;
     hooks::setBusyTimeout(0);
     const auto sqliteFile = [&](const QString& path, const std::string& sql) {
-        RawDb raw(path);
+        RawFile raw(path);
         EXPECT_TRUE(raw.exec(sql));
     };
     struct Case {
@@ -382,7 +358,7 @@ TEST(RecordStore, UnreadableFilesAreLeftAsTheyWere) {
     const QString path = filePathOf("pmrx003a");
     ASSERT_NE(openDatabase("pmrx003a"), 0);
     releaseConnections();
-    RawDb other(path);
+    RawFile other(path);
     ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE; CREATE TABLE x(a);"));
     EXPECT_EQ(openDatabase("pmrx003a"), 0);
     EXPECT_EQ(openFailure("pmrx003a"), "locked");
@@ -417,7 +393,7 @@ TEST(RecordStore, ForeignValuesReadAsText) {
     TestFolder folder;
     const QString path = folder.file("foreign.db");
     {
-        RawDb raw(path);
+        RawFile raw(path);
         ASSERT_TRUE(
             raw.exec("CREATE TABLE answers(a, b, c, d);"
                      "INSERT INTO answers(rowid, a, b, c, d) VALUES(10, 42, 2.5, NULL, 'x');"
@@ -451,15 +427,18 @@ TEST(RecordStore, ForeignValuesReadAsText) {
         EXPECT_TRUE(r.bytes(9).empty());
     });
     EXPECT_EQ(blobs, 1);
-    std::vector<Record> rows = readRowsOf(path, 2, 5); // rowids 20, 35: by position, not rowid
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0][0], "-7");
-    EXPECT_EQ(rows[1][0], "third");
+    EXPECT_THROW(readRowsOf(path, 2, 5), FieldTypeError); // the grids' reads too
+    std::vector<Record> rows = readRowsOf(path, 1, 1);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (Record{"42", "2.5", "", "x"}));
     goToRecord(3);
     EXPECT_EQ(readField(1), "third");
     goToRecord(2);
     ASSERT_TRUE(deleteRecord());
     EXPECT_EQ(readField(1), "third");
+    rows = readRowsOf(path, 2, 5); // rowid 35: by position, not rowid
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "third");
     ASSERT_TRUE(appendRecord({"fourth"}));
     EXPECT_EQ(firstFields(), (QStringList{"42", "third", "fourth"}));
     goToRecord(1);
@@ -476,7 +455,7 @@ TEST(RecordStore, SparseRowidsKeepRecordOrder) {
         SCOPED_TRACE(k);
         const QString path = folder.file(QStringLiteral("sparse%1.db").arg(k++));
         {
-            RawDb raw(path);
+            RawFile raw(path);
             raw.exec("CREATE TABLE t(v TEXT);");
             for (size_t i = 0; i < rowids.size(); ++i)
                 raw.exec("INSERT INTO t(rowid, v) VALUES(" + std::to_string(rowids[i]) + ", 'r" +
@@ -501,7 +480,7 @@ TEST(RecordStore, CopyRecordsFromAppendsByPosition) {
     TestFolder folder;
     const QString chosen = folder.file("saved.db");
     {
-        RawDb raw(chosen);
+        RawFile raw(chosen);
         ASSERT_TRUE(raw.exec("CREATE TABLE t(x, y, z);"
                              "INSERT INTO t VALUES('设', 'A#', NULL);"
                              "INSERT INTO t VALUES('0001', 12, 'B');"));
@@ -528,7 +507,7 @@ TEST(RecordStore, BulkChangesAreAllOrNothing) {
     hooks::setBusyTimeout(0);
     const QString source = folder.file("source.db");
     {
-        RawDb raw(source);
+        RawFile raw(source);
         ASSERT_TRUE(raw.exec("CREATE TABLE t(a, b);"));
         for (int i = 0; i < 500; ++i)
             raw.exec("INSERT INTO t VALUES('" + std::to_string(i) + "', '" + std::string(200, 'q') +
@@ -562,7 +541,7 @@ TEST(RecordStore, BulkChangesAreAllOrNothing) {
         appendRecord({QString(1000, 'w')});
     EXPECT_LT(recordCount(), 102); // some appends failed for the full disk, each cleanly
     const int afterFull = recordCount();
-    RawDb check(path);
+    RawFile check(path);
     EXPECT_EQ(check.value("SELECT count(*) FROM records"), afterFull);
     ASSERT_TRUE(hooks::limitPages("pmrx003", 1 << 30));
     EXPECT_EQ(copyRecordsFrom(source), 1);
@@ -592,7 +571,7 @@ TEST(RecordStore, TransactionsGroupChanges) {
     TestFolder folder;
     openAndSelect("pmrx003b");
     appendRecord({"1"});
-    RawDb other(folder.file("pmrx003b.edb"));
+    RawFile other(folder.file("pmrx003b.edb"));
     ASSERT_TRUE(beginTransaction());
     EXPECT_FALSE(beginTransaction());
     appendRecord({"2"});
@@ -633,7 +612,7 @@ TEST(RecordStore, PoolFollowsOtherConnectionsAndReplacedFiles) {
 
     openAndSelect("pmrx003");
     {
-        RawDb other(path);
+        RawFile other(path);
         ASSERT_TRUE(other.exec("INSERT INTO records(rowid, \"编号\") VALUES(1, 'from outside')"));
     }
     EXPECT_EQ(recordCount(), 1);
@@ -644,12 +623,12 @@ TEST(RecordStore, PoolFollowsOtherConnectionsAndReplacedFiles) {
     // The file replaced on disk behind the pooled connection.
     const QString other = folder.file("replacement.edb");
     {
-        RawDb raw(other);
+        RawFile raw(other);
         raw.exec("CREATE TABLE records(a TEXT);");
     }
     ASSERT_TRUE(QFile::remove(path));
     {
-        RawDb raw(path);
+        RawFile raw(path);
         std::string sql = "CREATE TABLE records(k TEXT";
         for (int q = 1; q <= 60; ++q)
             sql += ", n" + std::to_string(q) + " TEXT";

@@ -1,6 +1,7 @@
 #include "store/RecordTableModel.h"
 #include "store/RecordStore.h"
 
+#include "DataFile.h"
 #include "TestFolder.h"
 
 #include <QAbstractItemModelTester>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace tabulon::store;
+using tabulon::test::RawFile;
 using tabulon::test::TestFolder;
 
 namespace {
@@ -80,6 +82,25 @@ TEST(RecordTableModel, SettingTheNameAgainShowsTheFileAsItNowStands) {
     model.setDatabaseName("pmrx003dy");
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_FALSE(QFileInfo::exists(folder.file("pmrx003dy.edb")));
+}
+
+// A value that is not a text leaves its row empty; the rest of its page shows as it is.
+TEST(RecordTableModel, ARowHoldingABlobShowsEmpty) {
+    TestFolder folder;
+    fill("pmrx003b", 300);
+    ASSERT_TRUE(RawFile(folder.file("pmrx003b.edb")).putBlob(260, "选1"));
+    RecordTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setDatabaseName("pmrx003b");
+    EXPECT_EQ(model.rowCount(), 300);
+    EXPECT_EQ(model.cellText(260, 2), "");
+    EXPECT_EQ(model.cellText(260, 1), "");
+    EXPECT_EQ(model.data(model.index(259, 1)).toString(), "");
+    for (int r : {257, 259, 261, 300})
+        EXPECT_EQ(model.cellText(r, 2), QStringLiteral("a%1").arg(r));
+    EXPECT_EQ(model.cellText(1, 2), "a1");
+    EXPECT_EQ(model.cellText(256, 1), "256");
+    EXPECT_THROW(readRowsOf("pmrx003b", 257, 10), FieldTypeError);
 }
 
 } // namespace
