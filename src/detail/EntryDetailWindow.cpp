@@ -2,6 +2,7 @@
 
 #include "detail/DetailRules.h"
 #include "shell/Controls.h"
+#include "shell/DataFileEvents.h"
 #include "shell/Database.h"
 #include "shell/Globals.h"
 #include "shell/Handler.h"
@@ -55,6 +56,8 @@ EntryDetailWindow::EntryDetailWindow(QScreen* screen, QWidget* parent)
     grid_->horizontalHeader()->setDefaultSectionSize(48);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
+    connect(provider_, &store::RecordTableModel::dataChanged, this,
+            [] { shell::dataFileEvents().announce(shell::DataFileChange::RecordsEdited); });
     // A failed write is reported once its editor has closed.
     connect(
         provider_, &store::RecordTableModel::cellWriteFailed, this,

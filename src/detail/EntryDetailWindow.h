@@ -26,6 +26,7 @@ class DetailTable : public QTableView {
 public:
     using QTableView::QTableView;
     void commitOpenEdit();
+    bool editing() const { return state() == QAbstractItemView::EditingState; }
 };
 
 class EntryDetailWindow : public shell::ProgramDialog, public DetailGrid {
