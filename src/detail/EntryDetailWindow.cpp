@@ -15,8 +15,11 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace tabulon::detail {
 
@@ -51,6 +54,7 @@ EntryDetailWindow::EntryDetailWindow(QScreen* screen, QWidget* parent)
     grid_->setModel(provider_);
     grid_->setAccessibleName(QStringLiteral("录入数据明细"));
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->verticalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid_->verticalHeader()->setDefaultSectionSize(20);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->horizontalHeader()->setDefaultSectionSize(48);
@@ -69,8 +73,13 @@ EntryDetailWindow::EntryDetailWindow(QScreen* screen, QWidget* parent)
     strip->setFrameShape(QFrame::Box);
     strip->lower();
 
-    shell::addTransparentLabel(this, {"透明标签8", "1A2B3C4D5E6F7G8H9I10U11V12W13X14Y15Z", 24,
-                                      layout.legendTop, 296, 16, shell::fonts::song14});
+    QLabel* legend =
+        shell::addTransparentLabel(this, {"透明标签8", "1A2B3C4D5E6F7G8H9I10U11V12W13X14Y15Z", 24,
+                                          layout.legendTop, 296, 16, shell::fonts::song14});
+    // A face with wider digits than 宋体 gets the room up to the first button.
+    const int legendWidth = legend->fontMetrics().horizontalAdvance(legend->text()) + 2;
+    if (legendWidth > legend->width())
+        legend->resize(std::min(legendWidth, layout.buttonLefts.front() - 24 - 4), 16);
 
     const std::function<void()> handlers[] = {
         [this] { readInDataFile(*this); },

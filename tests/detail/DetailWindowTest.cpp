@@ -121,7 +121,11 @@ private slots:
         auto* legend = w.findChild<QLabel*>(QStringLiteral("透明标签8"));
         QVERIFY(legend);
         QCOMPARE(legend->text(), QStringLiteral("1A2B3C4D5E6F7G8H9I10U11V12W13X14Y15Z"));
-        QCOMPARE(legend->geometry(), QRect(24, l.legendTop, 296, 16));
+        QCOMPARE(legend->pos(), QPoint(24, l.legendTop));
+        QCOMPARE(legend->height(), 16);
+        QVERIFY(legend->width() >= 296);
+        QVERIFY(legend->fontMetrics().horizontalAdvance(legend->text()) <= legend->width());
+        QVERIFY(legend->geometry().right() < l.buttonLefts.front());
         QCOMPARE(legend->font().pixelSize(), 14);
         auto* strip = w.findChild<QFrame*>(QStringLiteral("外形框1"));
         QVERIFY(strip);
