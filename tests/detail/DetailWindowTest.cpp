@@ -63,6 +63,7 @@ void whenModalOpens(std::function<void(QWidget*)> check) {
     auto poll = std::make_shared<std::function<void()>>();
     *poll = [check = std::move(check), poll] {
         if (QWidget* w = QApplication::activeModalWidget()) {
+            *poll = nullptr; // the copy running now ends the cycle
             check(w);
             return;
         }
