@@ -432,9 +432,14 @@ TEST(WholeFiles, SaveWritesAByteForByteCopyOrNothing) {
         const bool existed = QFileInfo::exists(target);
         const QByteArray targetBefore = bytesOf(target);
         const QByteArray data = bytesOf(r.data());
-        const QStringList folderBefore =
-            QDir(QFileInfo(target).absolutePath())
-                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        // The files beside the target that bear its name (a temporary copy would).
+        const auto besideTarget = [&target] {
+            const QFileInfo info(target);
+            return QDir(info.absolutePath())
+                .entryList({QStringLiteral("*") + info.fileName() + QStringLiteral("*")},
+                           QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        };
+        const QStringList folderBefore = besideTarget();
         r.picker.pick(target);
         detail::saveDataFileAs();
         EXPECT_EQ(r.picker.saveDialogs, 1);
@@ -442,6 +447,7 @@ TEST(WholeFiles, SaveWritesAByteForByteCopyOrNothing) {
         if (t.saved) {
             expectShown(r.run.prompts, {{saveDone, 0x40, QStringLiteral("导出成功")}});
             EXPECT_EQ(bytesOf(target), data);
+            EXPECT_EQ(besideTarget(), QStringList{QFileInfo(target).fileName()});
             // The copy reads back as the data file.
             r.run.prompts.reset();
             r.picker.pick(target);
@@ -452,9 +458,7 @@ TEST(WholeFiles, SaveWritesAByteForByteCopyOrNothing) {
             expectShown(r.run.prompts, {{saveFailed, 0x10, QStringLiteral("导入出错")}});
             EXPECT_EQ(QFileInfo::exists(target), existed);
             EXPECT_EQ(bytesOf(target), targetBefore);
-            EXPECT_EQ(QDir(QFileInfo(target).absolutePath())
-                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                      folderBefore);
+            EXPECT_EQ(besideTarget(), folderBefore);
         }
     }
     { // no file picked: no message
