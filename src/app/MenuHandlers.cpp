@@ -1,6 +1,7 @@
 #include "app/MenuHandlers.h"
 
 #include "app/ProgramEntry.h"
+#include "cross/CrossAnalysisWindow.h"
 #include "entry/DataEntryWindow.h"
 #include "mode/StatModeWindow.h"
 #include "report/SummaryWindow.h"
@@ -47,6 +48,7 @@ void connectMenu(entry::DataEntryWindow& window) {
                            &window, std::move(handler));
     };
     bind("汇总计算", report::openSummaryWindow);
+    bind("交叉分析", cross::openCrossAnalysisWindow);
     bind("退出", [&window] { exitProgram(window); });
     bind("设各题答案数和最多可选数", setup::openAnswerLimitsWindow);
     bind("设统计方式", mode::openStatModeWindow);

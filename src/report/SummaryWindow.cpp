@@ -1,6 +1,8 @@
 #include "report/SummaryWindow.h"
 
 #include "calc/SummaryCalculation.h"
+#include "report/PrintActions.h"
+#include "report/Shares.h"
 #include "shell/Controls.h"
 #include "shell/Database.h"
 #include "shell/DrawingBoard.h"
@@ -48,12 +50,6 @@ std::array<int, calc::questionCount> orderModeFlags() {
 
 } // namespace
 
-QString shareText(double count, int questionnaires) {
-    if (questionnaires <= 0)
-        return QStringLiteral("0");
-    return store::numberToText(store::roundDecimals(count / double(questionnaires) * 100.0, 2));
-}
-
 SummaryWindow::SummaryWindow(QWidget* parent) : shell::ProgramDialog(parent) {
     setObjectName(QStringLiteral("SummaryWindow"));
     setWindowTitle(QStringLiteral("Tabulon2.4 -- 汇总计算"));
@@ -85,13 +81,12 @@ SummaryWindow::SummaryWindow(QWidget* parent) : shell::ProgramDialog(parent) {
     const ButtonSpec buttons[] = {
         {"计算", "计算", 430, 503, &SummaryWindow::runSummaryCalculation},
         {"占比1", "占比", 470, 503, &SummaryWindow::showCellShare},
-        {"打印", "打印", 627, 502, nullptr}, // printing is not part of this window yet
+        {"打印", "打印", 627, 502, &SummaryWindow::printSummaryReport},
         {"打印1", "返回", 669, 502, &SummaryWindow::closeSummaryWindow},
     };
     for (const ButtonSpec& s : buttons) {
         QPushButton* b = shell::addButton(this, {s.name, s.caption, s.left, s.top, 32, 20, song12});
-        if (s.handler)
-            connect(b, &QPushButton::clicked, this, [this, h = s.handler] { route(h); });
+        connect(b, &QPushButton::clicked, this, [this, h = s.handler] { route(h); });
     }
     connect(progressBoard_, &shell::DrawingBoard::pressed, this,
             [this] { route(&SummaryWindow::resetProgressCanvas); });
@@ -169,6 +164,11 @@ void SummaryWindow::showCellShare() {
     countBoard_->writeLine(QString::number(questionnaires));
     shareBoard_->writeLine(shareText(store::textToNumber(text), questionnaires));
     store::closeDatabase(calc::resultTableName);
+}
+
+void SummaryWindow::printSummaryReport() {
+    report::printSummaryReport(shell::globals().summaryRecordCount,
+                               [this] { printProvider_->setDatabaseName(store::printTableName); });
 }
 
 void SummaryWindow::closeSummaryWindow() {

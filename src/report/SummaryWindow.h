@@ -1,8 +1,8 @@
 #pragma once
-// SummaryWindow: runs the summary calculation, shows the result table in 表格1 and the share of
-// a selected count. The counting itself is calc::calculateSummary; this window only routes its
-// controls' events. While a calculation runs no other handler of the window acts, and the
-// window cannot be closed.
+// SummaryWindow: runs the summary calculation, shows the result table in 表格1, the share of
+// a selected count, and prints the table with shares through the print table (hidden 表格3). The
+// counting itself is calc::calculateSummary; this window only routes its controls' events. While a
+// calculation runs no other handler of the window acts, and the window cannot be closed.
 
 #include "shell/Controls.h"
 
@@ -38,6 +38,7 @@ public:
     void openSummaryDatabase();
     void runSummaryCalculation();
     void showCellShare();
+    void printSummaryReport();
     void closeSummaryWindow();
     void resetProgressCanvas();
 
@@ -61,9 +62,5 @@ private:
 
 // Loads SummaryWindow as a modal dialog without an owner; returns when it is closed.
 void openSummaryWindow();
-
-// The share of a count among the questionnaires, in per cent rounded to 2 places, as text;
-// "0" when there are no questionnaires to divide by.
-QString shareText(double count, int questionnaires);
 
 } // namespace tabulon::report

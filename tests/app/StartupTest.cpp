@@ -111,6 +111,8 @@ private slots:
                               << QStringLiteral("Tabulon2.4 -- 设定统计方式");
         QTest::newRow("summary") << QStringLiteral("汇总计算")
                                  << QStringLiteral("Tabulon2.4 -- 汇总计算");
+        QTest::newRow("cross") << QStringLiteral("交叉分析")
+                               << QStringLiteral("Tabulon2.4 -- 交叉分析");
     }
 
     void menuOpensItsWindowAsModalDialog() {

@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 
+#include "report/Shares.h"
 #include "report/SummaryWindow.h"
 #include "shell/Globals.h"
 #include "shell/Ui.h"

@@ -1,0 +1,156 @@
+#include "cross/CrossActions.h"
+
+#include "cross/CrossCounter.h"
+#include "shell/Printing.h"
+#include "shell/Prompts.h"
+#include "store/Questionnaire.h"
+#include "store/RecordStore.h"
+#include "store/Text.h"
+
+#include <QSaveFile>
+#include <QTextDocument>
+
+namespace tabulon::cross {
+
+namespace {
+
+using store::dataFileName;
+using store::schemeFileName;
+
+// The open of the scheme file: a failed open is followed by a create, or by a second open.
+enum class Retry { create, open };
+void openSchemeFile(Retry retry) {
+    if (!store::openDatabase(schemeFileName)) {
+        if (retry == Retry::create)
+            store::createDatabase(schemeFileName);
+        else
+            store::openDatabase(schemeFileName);
+    }
+    store::selectDatabase(schemeFileName);
+}
+
+// Every database closed when the analysis ends, also when a field that is not a text stops it.
+struct ClosesAll {
+    ClosesAll() = default;
+    ClosesAll(const ClosesAll&) = delete;
+    ClosesAll& operator=(const ClosesAll&) = delete;
+    ~ClosesAll() { store::closeAllDatabases(); }
+};
+
+void openDataFile() {
+    if (!store::openDatabase(dataFileName))
+        store::createDatabase(dataFileName);
+    store::selectDatabase(dataFileName);
+}
+
+} // namespace
+
+InstantCounts countPickedConditions(const PickedRows& rows) {
+    const ClosesAll closes;
+    openDataFile();
+    InstantCounts result;
+    result.questionnaires = store::countMatching() - 1;
+    result.count = countCrossMatches({conditionsFromPicks(rows)}).front();
+    result.share = shareText(result.count, result.questionnaires);
+    return result;
+}
+
+SchemeAnalysis analyseSchemes() {
+    const ClosesAll closes;
+    SchemeAnalysis analysis;
+    openDataFile();
+    analysis.questionnaires = store::recordCount() - 1;
+    store::closeDatabase(dataFileName);
+
+    // Every scheme read once, in record order: the texts shown and the conditions cut.
+    std::vector<std::array<QString, conditionCount>> shown;
+    std::vector<CrossConditions> schemes;
+    openSchemeFile(Retry::create);
+    store::forEachRecord([&](const store::RecordView& record) {
+        std::array<QString, conditionCount> fields;
+        std::array<QString, conditionCount> display;
+        for (int j = 0; j < conditionCount; ++j) {
+            fields[std::size_t(j)] = record.field(j + 1);
+            display[std::size_t(j)] = withoutSpaces(fields[std::size_t(j)]);
+        }
+        shown.push_back(display);
+        schemes.push_back(conditionsFromScheme(fields));
+    });
+    store::closeAllDatabases();
+
+    openDataFile();
+    const std::vector<int> counts = countCrossMatches(schemes);
+    store::closeAllDatabases();
+
+    for (std::size_t i = 0; i < schemes.size(); ++i)
+        analysis.paragraphs << resultParagraph(int(i) + 1, shown[i], counts[i],
+                                               shareText(counts[i], analysis.questionnaires));
+    return analysis;
+}
+
+void storeScheme(const PickedRows& rows) {
+    QStringList texts;
+    for (const PickedRow& row : rows)
+        texts << schemeConditionText(row);
+    openSchemeFile(Retry::create);
+    store::appendRecord(texts);
+    store::closeAllDatabases();
+}
+
+void deleteScheme(int recordNumber) {
+    openSchemeFile(Retry::open);
+    if (recordNumber >= 1 && recordNumber <= store::recordCount()) {
+        store::goToRecord(recordNumber);
+        if (store::currentRecordNumber() == recordNumber)
+            store::deleteRecord();
+    }
+    store::closeDatabase(schemeFileName);
+}
+
+bool confirmAndClearSchemes() {
+    if (shell::messageBox(QStringLiteral("确认清除全部交叉分析预设方案？"), 0x41,
+                          QStringLiteral("提示")) != 0)
+        return false;
+    openSchemeFile(Retry::create);
+    store::removeAllRecords();
+    store::closeDatabase(schemeFileName);
+    return true;
+}
+
+namespace {
+
+// The box's paragraphs parted by CRLF, whatever breaks the box gives back.
+QString withCrlf(const QString& boxText) {
+    QString text = boxText;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
+} // namespace
+
+bool writeResultText(const QString& path, const QString& boxText) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = store::gbkBytes(withCrlf(boxText));
+    // A short write can leave commit() succeeding on a cut file: flush and check first.
+    if (file.write(bytes) != bytes.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool printResultText(const QString& boxText, const QFont& font) {
+    QTextDocument document;
+    document.setDefaultFont(font);
+    QString text = boxText;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    document.setPlainText(text);
+    return shell::printSink().print(document, QStringLiteral("交叉分析"));
+}
+
+} // namespace tabulon::cross

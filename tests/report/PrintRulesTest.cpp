@@ -1,0 +1,87 @@
+// The share text and the print table built from result records, without files.
+
+#include "report/PrintTable.h"
+#include "report/Shares.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace tabulon;
+
+namespace {
+
+// A result record: the label and the counts given, the other counts "0".
+store::Record result(const QString& label, std::initializer_list<const char*> counts) {
+    store::Record r{label};
+    for (const char* c : counts)
+        r.push_back(QString::fromUtf8(c));
+    while (r.size() < 16)
+        r.push_back(QStringLiteral("0"));
+    return r;
+}
+
+} // namespace
+
+TEST(ShareText, RoundsToTwoPlacesAndNeverFailsOnTheDivisor) {
+    const struct {
+        double count;
+        int questionnaires;
+        const char* share;
+    } cases[] = {
+        {3, 4, "75"},
+        {1, 3, "33.33"},
+        {2, 3, "66.67"},
+        {0, 4, "0"},
+        {4, 4, "100"},
+        {1, 8, "12.5"},
+        {1, 7, "14.29"},
+        {2, 7, "28.57"},
+        {7, 1, "700"},
+        {1, 1000000, "0"},
+        // Nothing to divide by: "0", never nan, inf or -0.
+        {5, 0, "0"},
+        {0, 0, "0"},
+        {5, -1, "0"},
+        {-0.0, 4, "0"},
+        {-0.0001, 4, "0"},
+        {std::numeric_limits<double>::infinity(), 4, "0"},
+        {std::numeric_limits<double>::quiet_NaN(), 4, "0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(report::shareText(c.count, c.questionnaires), QString::fromUtf8(c.share))
+            << c.count << " of " << c.questionnaires;
+}
+
+TEST(PrintTable, ShareRowsConvertEveryCountText) {
+    // Texts convert as numbers do elsewhere: "." and the empty text count 0.
+    const QStringList row{"3-5", "3", "1", ".", "", "2"};
+    EXPECT_EQ(report::shareRow(row, 4), (QStringList{"3-5", "75", "25", "0", "0", "50", "0", "0",
+                                                     "0", "0", "0", "0", "0", "0", "0", "0"}));
+}
+
+TEST(PrintTable, OnlyTheFirstSeparatorLeavesTheCopy) {
+    const std::vector<store::Record> records{result("1", {"1"}), result("其中", {"."}),
+                                             result("1-1", {"1"}), result("其中", {"2"})};
+    const report::PrintTableContents t = report::printTableFor(records, 2);
+    ASSERT_EQ(t.countRows, 3);
+    ASSERT_EQ(t.records.size(), std::size_t(11));
+    EXPECT_EQ(t.records[2][0], QStringLiteral("1"));
+    EXPECT_EQ(t.records[3][0], QStringLiteral("1-1"));
+    EXPECT_EQ(t.records[4][0], QStringLiteral("其中")); // a second one is a row like any other
+    EXPECT_EQ(t.records[10][0], QStringLiteral("其中"));
+    EXPECT_EQ(t.records[10][1], QStringLiteral("100"));
+    for (const QStringList& r : t.records)
+        EXPECT_EQ(r.size(), 16);
+}
+
+TEST(PrintTable, RecordsOfOtherWidthsArePaddedOrCut) {
+    store::Record wide(20, QStringLiteral("1"));
+    const report::PrintTableContents t = report::printTableFor({{"5"}, wide}, 1);
+    ASSERT_EQ(t.countRows, 2);
+    EXPECT_EQ(t.records[2],
+              (QStringList{"5", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(t.records[3], QStringList(16, QStringLiteral("1")));
+    EXPECT_EQ(t.records[7][1], QStringLiteral("0"));
+    EXPECT_EQ(t.records[8][15], QStringLiteral("100"));
+}
