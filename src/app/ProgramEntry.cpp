@@ -1,8 +1,10 @@
 #include "app/ProgramEntry.h"
 
 #include "app/MenuHandlers.h"
+#include "detail/EntryDetailWindow.h"
 #include "entry/DataEntryWindow.h"
 #include "entry/RecordGrid.h"
+#include "shell/Controls.h"
 #include "shell/DataFileEvents.h"
 #include "shell/Globals.h"
 #include "shell/Prompts.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QLockFile>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QTranslator>
 
@@ -66,6 +69,15 @@ void followDataFileChanges(entry::DataEntryWindow& window) {
                      });
 }
 
+// 明细 opens the detail window on the entry window's screen; its 返回 gives the focus to 编号.
+void connectDetailButton(entry::DataEntryWindow& window) {
+    shell::routeSignal(window.button(QStringLiteral("明细")), &QPushButton::clicked, &window,
+                       [&window] {
+                           if (detail::openDetailWindow(window.screen()))
+                               window.numberBox()->setFocus();
+                       });
+}
+
 } // namespace
 
 void loadQtTranslation(QCoreApplication& app) {
@@ -90,6 +102,7 @@ std::unique_ptr<QLockFile> claimWorkingFolder(const QString& folder) {
 std::unique_ptr<entry::DataEntryWindow> createStartWindow() {
     auto window = std::make_unique<entry::DataEntryWindow>();
     connectMenu(*window);
+    connectDetailButton(*window);
     followDataFileChanges(*window);
     onStartWindowCreated(*window);
     return window;

@@ -143,9 +143,64 @@ QString failureOf(int rc) {
     }
 }
 
-// Opens the sqlite handle with the given flags and learns the file's table and record count
-// in one read transaction, which is left open on success. On failure the handle is closed, *rc
-// holds sqlite's code (0 for a readable file of the wrong shape) and the reason is returned.
+// Connects to the file and learns its table. The file is first examined through a read-only
+// handle, so a file that is damaged or of another kind is never written to; only a file that
+// needs a writer to be read (a journal left by a crash to roll back) goes on to the read-write
+// open without a verdict.
+QString connect(Connection& c, const QStringList* layout) {
+    c.close();
+    c.invalidate();
+    c.dataVersion = -1;
+    struct stat st {};
+    if (::stat(QFile::encodeName(c.path).constData(), &st) != 0)
+        return QStringLiteral("missing");
+    c.device = st.st_dev;
+    c.inode = st.st_ino;
+    int rc = SQLITE_OK;
+    Connection probe(c.path);
+    QString why = examine(probe, layout, SQLITE_OPEN_READONLY, &rc);
+    const int primary = rc & 0xff;
+    if (!why.isEmpty() && primary != SQLITE_READONLY && primary != SQLITE_CANTOPEN)
+        return why;
+    if (why.isEmpty()) {
+        // The probe's read transaction is still open, so no commit can come between its count
+        // and the read-write handle's first read: what the probe learnt holds for it.
+        if (sqlite3_open_v2(QFile::encodeName(c.path).constData(), &c.db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            g_lastError = c.error();
+            c.close();
+            return QStringLiteral("unreadable");
+        }
+        sqlite3_extended_result_codes(c.db, 1);
+        waitForLocks(c.db);
+        c.exec("BEGIN");
+        if (!c.exec("SELECT 1 FROM sqlite_master LIMIT 1")) {
+            rc = sqlite3_extended_errcode(c.db);
+            g_lastError = c.error();
+            c.close();
+            return failureOf(rc);
+        }
+        c.refresh();
+        c.table = probe.table;
+        c.setFields(probe.fields);
+        c.count = probe.count;
+        c.dense = probe.dense;
+    } else {
+        why = examine(c, layout, SQLITE_OPEN_READWRITE, &rc);
+        if (!why.isEmpty())
+            return why;
+    }
+    c.exec("COMMIT");
+    probe.close();
+    if (!sqlite3_db_readonly(c.db, "main")) {
+        c.exec("PRAGMA journal_mode=DELETE");
+        c.exec("PRAGMA synchronous=FULL");
+    }
+    return {};
+}
+
+} // namespace
+
 QString examine(Connection& c, const QStringList* layout, int flags, int* rc) {
     *rc = SQLITE_OK;
     if (sqlite3_open_v2(QFile::encodeName(c.path).constData(), &c.db, flags | SQLITE_OPEN_NOMUTEX,
@@ -221,64 +276,6 @@ QString examine(Connection& c, const QStringList* layout, int flags, int* rc) {
     }
     return {};
 }
-
-// Connects to the file and learns its table. The file is first examined through a read-only
-// handle, so a file that is damaged or of another kind is never written to; only a file that
-// needs a writer to be read (a journal left by a crash to roll back) goes on to the read-write
-// open without a verdict.
-QString connect(Connection& c, const QStringList* layout) {
-    c.close();
-    c.invalidate();
-    c.dataVersion = -1;
-    struct stat st {};
-    if (::stat(QFile::encodeName(c.path).constData(), &st) != 0)
-        return QStringLiteral("missing");
-    c.device = st.st_dev;
-    c.inode = st.st_ino;
-    int rc = SQLITE_OK;
-    Connection probe(c.path);
-    QString why = examine(probe, layout, SQLITE_OPEN_READONLY, &rc);
-    const int primary = rc & 0xff;
-    if (!why.isEmpty() && primary != SQLITE_READONLY && primary != SQLITE_CANTOPEN)
-        return why;
-    if (why.isEmpty()) {
-        // The probe's read transaction is still open, so no commit can come between its count
-        // and the read-write handle's first read: what the probe learnt holds for it.
-        if (sqlite3_open_v2(QFile::encodeName(c.path).constData(), &c.db,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-            g_lastError = c.error();
-            c.close();
-            return QStringLiteral("unreadable");
-        }
-        sqlite3_extended_result_codes(c.db, 1);
-        waitForLocks(c.db);
-        c.exec("BEGIN");
-        if (!c.exec("SELECT 1 FROM sqlite_master LIMIT 1")) {
-            rc = sqlite3_extended_errcode(c.db);
-            g_lastError = c.error();
-            c.close();
-            return failureOf(rc);
-        }
-        c.refresh();
-        c.table = probe.table;
-        c.setFields(probe.fields);
-        c.count = probe.count;
-        c.dense = probe.dense;
-    } else {
-        why = examine(c, layout, SQLITE_OPEN_READWRITE, &rc);
-        if (!why.isEmpty())
-            return why;
-    }
-    c.exec("COMMIT");
-    probe.close();
-    if (!sqlite3_db_readonly(c.db, "main")) {
-        c.exec("PRAGMA journal_mode=DELETE");
-        c.exec("PRAGMA synchronous=FULL");
-    }
-    return {};
-}
-
-} // namespace
 
 void waitForLocks(sqlite3* db) {
     sqlite3_busy_handler(db, waitOnce, nullptr);

@@ -11,5 +11,8 @@ int pageCount(const QString& name);
 // How long an open or a change waits for another connection's lock: setLockWait.
 void setBusyTimeout(int milliseconds);
 int pooledConnections();
+// Makes every copy of another file's records into the database `target` (DataFiles.h) fail
+// after that many records have been written; an empty name ends it.
+void failCopiesInto(const QString& target, int afterRecords);
 
 } // namespace tabulon::store::testing

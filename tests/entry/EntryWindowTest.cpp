@@ -14,6 +14,7 @@
 #include "shell/Ui.h"
 #include "store/RecordStore.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <functional>
 #include <set>
 
 using namespace tabulon;
@@ -657,7 +659,23 @@ private slots:
         openWindow();
         box(3)->setText(QStringLiteral("2"));
         QPushButton* detail = window_->button(QStringLiteral("明细"));
-        detail->click(); // no detail window yet: nothing happens
+        // The detail window opens modally; its 返回 closes it again.
+        bool opened = false;
+        std::function<void()> close;
+        close = [&opened, &close] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* back = modal ? modal->findChild<QPushButton*>(QStringLiteral("返回")) : nullptr;
+            if (!back) {
+                QTimer::singleShot(10, close);
+                return;
+            }
+            opened = true;
+            back->click();
+        };
+        QTimer::singleShot(0, close);
+        detail->click();
+        QVERIFY(opened);
+        QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(run_->prompts.shown.empty());
         QCOMPARE(box(3)->text(), QStringLiteral("2"));
         QCOMPARE(store::rowCountOf(dataFile), 2);
