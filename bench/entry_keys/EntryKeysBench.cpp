@@ -8,16 +8,20 @@
 //   - keystrokes through the window: key press and release sent to the focused box, typing
 //     "1 2 3" (digits) or "a b c" (letters, rewritten to 1 2 3) into F1 … F60 of a row where
 //     every question allows three choices, so every third key hands the focus on;
-//   - each handler called alone on F30: focus gained, key pressed, content changed (box "12").
+//   - each handler called alone on F30: focus gained, key pressed, content changed (box "12");
+//   - keystrokes while another connection holds an exclusive lock on the data file (taken after
+//     the window has read the file, and taken before the window opened it), beside the same keys
+//     on the unlocked file and a bare read of the settings row by a connection that does not
+//     wait. No keystroke may wait more than 0.1 s for the lock.
 
 #include "BenchData.h"
 #include "CountingPrompts.h"
+#include "app/ProgramEntry.h"
 #include "entry/AnswerBoxHandlers.h"
 #include "entry/DataEntryWindow.h"
-#include "shell/Globals.h"
-#include "app/ProgramEntry.h"
-#include "shell/Prompts.h"
 #include "shell/DrawingBoard.h"
+#include "shell/Globals.h"
+#include "shell/Prompts.h"
 #include "shell/Ui.h"
 #include "store/RecordStore.h"
 
@@ -26,6 +30,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -110,6 +116,60 @@ std::pair<Figures, Figures> typeThrough(entry::DataEntryWindow& window, int swee
     return {figuresOf(all), figuresOf(advancing)};
 }
 
+// Another program's connection holding the exclusive lock of a file until destroyed.
+class ExclusiveLock {
+public:
+    explicit ExclusiveLock(const QString& path) {
+        sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        held_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~ExclusiveLock() {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db_);
+    }
+    bool held() const { return held_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool held_ = false;
+};
+
+// A bare read of the settings row by a connection of its own that does not wait for a lock;
+// true when it got the row.
+bool bareSettingsRead(const QString& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    bool got = sqlite3_prepare_v2(db, "SELECT n1 FROM records ORDER BY rowid LIMIT 1", -1, &s,
+                                  nullptr) == SQLITE_OK &&
+               sqlite3_step(s) == SQLITE_ROW;
+    sqlite3_finalize(s);
+    sqlite3_close_v2(db);
+    return got;
+}
+
+// Keystrokes on a locked data file: "1 2 3" into F1 … F`boxes`.
+Figures lockedKeystrokes(entry::DataEntryWindow& window, int boxes) {
+    for (int q = 1; q <= boxes; ++q)
+        window.answerBox(q)->clear();
+    window.answerBox(1)->setFocus();
+    std::vector<double> micros;
+    for (int q = 1; q <= boxes; ++q)
+        for (char c : {'1', '2', '3'}) {
+            QWidget* target = QApplication::focusWidget();
+            if (!target) {
+                std::printf("  unexpected: no box has the focus\n");
+                return {};
+            }
+            QElapsedTimer t;
+            t.start();
+            sendKey(target, Qt::Key_0 + (c - '0'), QString(QChar(c)));
+            micros.push_back(double(t.nsecsElapsed()) / 1000.0);
+        }
+    QCoreApplication::processEvents();
+    return figuresOf(std::move(micros));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -164,7 +224,47 @@ int main(int argc, char** argv) {
         print("onAnswerBoxChanged alone (no rewrite)",
               timeCalls(n, [&] { entry::onAnswerBoxChanged(w, 30); }));
         print("onFieldLeaveReset alone", timeCalls(n, [&] { entry::onFieldLeaveReset(w, 30); }));
+
+        // Another program locks the file while the window has it at hand; the same keys on the
+        // unlocked file first.
+        const QString path = store::filePathOf(QStringLiteral("pmrx003"));
+        constexpr int lockedBoxes = 10;
+        print("keystroke, unlocked file (same keys as below)", lockedKeystrokes(w, lockedBoxes));
+        {
+            ExclusiveLock lock(path);
+            if (!lock.held())
+                ++failures;
+            print("bare settings read, locked file (no wait)",
+                  timeCalls(100, [&] { bareSettingsRead(path); }));
+            print("keystroke, locked after the window read it", lockedKeystrokes(w, lockedBoxes));
+        }
         window.reset();
+        store::closeAllDatabases();
+        store::releaseConnections();
+
+        // The lock was there before the window opened the file: start-up reports it.
+        {
+            ExclusiveLock lock(path);
+            const int before = prompts.boxes;
+            auto lockedWindow = app::createStartWindow();
+            lockedWindow->show();
+            lockedWindow->activateWindow();
+            for (int i = 0; i < 100 && !lockedWindow->isActiveWindow(); ++i)
+                QCoreApplication::processEvents();
+            if (prompts.boxes != before + 1) {
+                std::printf("  unexpected: start-up on a locked file showed %d boxes\n",
+                            prompts.boxes - before);
+                ++failures;
+            }
+            prompts.boxes = before;
+            print("keystroke, locked before the window opened it",
+                  lockedKeystrokes(*lockedWindow, lockedBoxes));
+            lockedWindow.reset();
+        }
+        if (!bareSettingsRead(path)) {
+            std::printf("  unexpected: the settings row is unreadable after the lock\n");
+            ++failures;
+        }
         store::closeAllDatabases();
         store::releaseConnections();
     }

@@ -1,8 +1,10 @@
 #include "app/ProgramEntry.h"
 
 #include "app/MenuHandlers.h"
+#include "detail/EntryDetailWindow.h"
 #include "entry/DataEntryWindow.h"
 #include "entry/RecordGrid.h"
+#include "shell/Controls.h"
 #include "shell/DataFileEvents.h"
 #include "shell/Globals.h"
 #include "shell/Prompts.h"
@@ -16,6 +18,8 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
+#include <QLockFile>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QTranslator>
 
@@ -23,15 +27,36 @@ namespace tabulon::app {
 
 namespace {
 
-// An existing data file that cannot be read is named to the operator and left as it is.
-void reportUnreadableDataFile() {
+QString reasonText(const QString& failure) {
+    if (failure == QLatin1String("damaged"))
+        return QStringLiteral("文件已损坏");
+    if (failure == QLatin1String("foreign"))
+        return QStringLiteral("不是本程序的数据文件");
+    if (failure == QLatin1String("locked"))
+        return QStringLiteral("已被其他程序锁定");
+    return QStringLiteral("无法打开");
+}
+
+// A data file that cannot be used is named to the operator with the reason, and left as it is.
+void reportUnusableDataFile() {
     const QString why = store::openFailure(store::dataFileName);
-    if (why.isEmpty() || !QFileInfo::exists(store::filePathOf(store::dataFileName)))
+    if (why.isEmpty())
         return;
+    const QFileInfo file(store::filePathOf(store::dataFileName));
+    const QString name = QDir::toNativeSeparators(file.filePath());
+    if (!file.exists()) {
+        const QString reason = file.isSymLink() ? QStringLiteral("它是指向不存在的文件的链接")
+                                                : QStringLiteral("文件夹中不能创建文件");
+        shell::messageBox(QStringLiteral("    数据文件“%1”不存在，也无法创建（%2）。请检查数据文件"
+                                         "和所在文件夹后重新启动本程序。")
+                              .arg(name, reason),
+                          0x10, QStringLiteral("错误"));
+        return;
+    }
     shell::messageBox(
         QStringLiteral("    数据文件“%1”无法读取（%2），程序不会改动它。请换用完好的数据文件后"
                        "重新启动本程序。")
-            .arg(QDir::toNativeSeparators(store::filePathOf(store::dataFileName)), why),
+            .arg(name, reasonText(why)),
         0x10, QStringLiteral("错误"));
 }
 
@@ -42,6 +67,15 @@ void followDataFileChanges(entry::DataEntryWindow& window) {
                          if (change == shell::DataFileChange::SettingsStored)
                              entry::refreshRecordGrid(window);
                      });
+}
+
+// 明细 opens the detail window on the entry window's screen; its 返回 gives the focus to 编号.
+void connectDetailButton(entry::DataEntryWindow& window) {
+    shell::routeSignal(window.button(QStringLiteral("明细")), &QPushButton::clicked, &window,
+                       [&window] {
+                           if (detail::openDetailWindow(window.screen()))
+                               window.numberBox()->setFocus();
+                       });
 }
 
 } // namespace
@@ -55,9 +89,20 @@ void loadQtTranslation(QCoreApplication& app) {
         delete translator;
 }
 
+std::unique_ptr<QLockFile> claimWorkingFolder(const QString& folder) {
+    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("Tabulon.lock")));
+    lock->setStaleLockTime(0); // held for the whole run: only a lock of a gone process is stale
+    if (lock->tryLock(0) || lock->error() != QLockFile::LockFailedError)
+        return lock;
+    shell::messageBox(QStringLiteral("    本程序已在此文件夹中运行，请勿重复启动。"), 0x40,
+                      QStringLiteral("提示"));
+    return nullptr;
+}
+
 std::unique_ptr<entry::DataEntryWindow> createStartWindow() {
     auto window = std::make_unique<entry::DataEntryWindow>();
     connectMenu(*window);
+    connectDetailButton(*window);
     followDataFileChanges(*window);
     onStartWindowCreated(*window);
     return window;
@@ -65,12 +110,13 @@ std::unique_ptr<entry::DataEntryWindow> createStartWindow() {
 
 void onStartWindowCreated(entry::DataEntryWindow& window) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const store::LockWaitLimit wait; // a locked file holds up the start once, not per step
     store::useDatabase(store::dataFileName);
     entry::refreshRecordGrid(window);
     window.numberBox()->setFocus();
     shell::globals().soundPromptSetting = shell::soundOn;
     store::closeAllDatabases();
-    reportUnreadableDataFile();
+    reportUnusableDataFile();
 }
 
 void exitProgram(entry::DataEntryWindow& window) {
@@ -81,6 +127,9 @@ int programEntry(int argc, char** argv) {
     QApplication app(argc, argv);
     loadQtTranslation(app);
     shell::useProgramFonts();
+    const std::unique_ptr<QLockFile> instance = claimWorkingFolder(QDir::currentPath());
+    if (!instance)
+        return 0;
     store::setWorkingFolder(QDir::currentPath());
     shell::GlobalsScope run;
     std::unique_ptr<entry::DataEntryWindow> window = createStartWindow();

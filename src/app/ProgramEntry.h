@@ -4,6 +4,8 @@
 #include <memory>
 
 class QCoreApplication;
+class QLockFile;
+class QString;
 
 namespace tabulon::entry {
 class DataEntryWindow;
@@ -13,6 +15,11 @@ namespace tabulon::app {
 
 // Installs Qt's own Chinese translation, so its standard dialogs speak the operator's language.
 void loadQtTranslation(QCoreApplication& app);
+
+// One instance per working folder: takes the folder's lock file, also over a lock left by an
+// instance that no longer runs. While another instance holds it, says so and gives nullptr. A
+// folder that cannot hold a lock file gives a lock that is not held: the run goes on.
+std::unique_ptr<QLockFile> claimWorkingFolder(const QString& folder);
 
 // The process entry: globals, the start window, the event loop. Returns the exit code.
 int programEntry(int argc, char** argv);

@@ -140,6 +140,14 @@ SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
     const QStringList head = headLines();
     run.write(head.mid(0, 2));
 
+    // A data file that cannot be opened leaves the result table untouched.
+    openForCalculation(dataFileName);
+    if (store::currentDatabase() != dataFileName) {
+        outcome.dataUnreadable = true;
+        return outcome;
+    }
+    const int records = store::recordCount();
+
     // The result table is emptied inside its own transaction, so a failure leaves it whole.
     openForCalculation(resultTableName);
     if (!run.selectResultTable() || !store::beginTransaction()) {
@@ -151,9 +159,7 @@ SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
         return outcome;
     }
 
-    openForCalculation(dataFileName);
-    const bool haveData = store::currentDatabase() == dataFileName;
-    const int records = haveData ? store::recordCount() : 0;
+    store::selectDatabase(dataFileName);
     outcome.questionnaireCount = records - 1;
     run.write(head.at(2));
 
@@ -163,7 +169,7 @@ SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
     constexpr int passOneSteps = questionCount * positionCount;
     PositionCounter counts;
     int shown = 0;
-    if (haveData && records > 0) {
+    if (records > 0) {
         store::RecordScan scan(dataFileName);
         const std::array<int, questionCount> fieldOf = answerFieldPositions(scan.fieldNames());
         scan.readOnly({fieldOf.begin(), fieldOf.end()});
@@ -179,6 +185,7 @@ SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
             throw;
         }
         if (!read) {
+            outcome.dataUnreadable = true;
             run.abandon();
             return outcome;
         }

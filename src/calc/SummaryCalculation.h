@@ -43,6 +43,7 @@ std::vector<ResultRecord> resultRecords(const PositionCounter& counts,
 
 struct SummaryOutcome {
     bool written = false;                    // the result table holds this calculation's records
+    bool dataUnreadable = false;             // the data file could not be opened or read through
     int questionnaireCount = -1;             // records of the data file minus the settings row
     std::array<int, codeCount> lastTotals{}; // question 60's totals, as pass one leaves them
 };
@@ -51,9 +52,11 @@ struct SummaryOutcome {
 void openForCalculation(const QString& name);
 
 // The whole calculation up to and including "完成计算..." on the board; "pmrx003b" is closed
-// afterwards and "pmrx003" stays open. On a failure of the result table or a read error in the
-// data file it stops writing progress, rolls the table back and returns written = false; a
-// value in the data file that is not a text rolls it back and throws store::FieldTypeError.
+// afterwards and "pmrx003" stays open. On a failure of the result table it stops writing
+// progress, rolls the table back and returns written = false. A data file that cannot be opened
+// stops it before the result table is opened; one that cannot be read through rolls the table
+// back; both return dataUnreadable as well. A value in the data file that is not a text rolls
+// the table back and throws store::FieldTypeError.
 SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
                                 const ProgressSink& progress);
 

@@ -2,6 +2,7 @@
 
 #include "entry/AnswerCheck.h"
 #include "entry/DataEntryWindow.h"
+#include "entry/EntryLogic.h"
 #include "shell/Database.h"
 #include "shell/DrawingBoard.h"
 #include "shell/Globals.h"
@@ -76,6 +77,7 @@ std::optional<QString> readQuestionSpec(int q) {
 } // namespace
 
 void onAnswerBoxFocus(DataEntryWindow& window, int q) {
+    const store::LockWaitLimit wait(keystrokeLockWait);
     if (QLabel* hint = window.label(QStringLiteral("透明标签6")))
         hint->setVisible(false);
     const std::optional<QString> spec = readQuestionSpec(q);
@@ -97,6 +99,7 @@ void onFieldLeaveReset(DataEntryWindow&, int) {
 }
 
 void onAnswerBoxKey(DataEntryWindow& window, int q, int keyCode, int) {
+    const store::LockWaitLimit wait(keystrokeLockWait);
     constexpr int beepGiven = 5555;
     shell::Globals& g = shell::globals();
     const int length = specLength(readQuestionSpec(q).value_or(QString()));
@@ -137,6 +140,7 @@ void onAnswerBoxChanged(DataEntryWindow& window, int q) {
         return;
 
     // Without a settings row the field reads as the empty text: an empty question spec.
+    const store::LockWaitLimit wait(keystrokeLockWait);
     shell::useDatabase(dataFile);
     store::goToFirstRecord();
     const int specLen = specLength(store::readField(specField(q)));

@@ -310,17 +310,25 @@ void DataEntryWindow::connectHandlers() {
     }
 }
 
-// Key-down, focus-gained and focus-lost reach the handlers here; no event is swallowed.
+// Key-down, focus-gained and focus-lost reach the handlers here; no event is swallowed but a
+// key whose handler was stopped.
 bool DataEntryWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress) {
+        // A key whose handler was stopped by a field of the wrong type is not taken: it would
+        // go into the box unchecked.
         const KeyDown k = toKeyDown(*static_cast<QKeyEvent*>(event));
+        bool ranThrough = true;
         if (const int q = questionOf(watched))
-            shell::runHandler([&] { onAnswerBoxKey(*this, q, k.keyCode, k.shiftState); });
+            ranThrough =
+                shell::runHandler([&] { onAnswerBoxKey(*this, q, k.keyCode, k.shiftState); });
         else if (watched == numberBox_)
-            shell::runHandler([&] { onNumberBoxKey(*this, k.keyCode, k.shiftState); });
+            ranThrough = shell::runHandler([&] { onNumberBoxKey(*this, k.keyCode, k.shiftState); });
         else if (watched == button(QStringLiteral("加入")))
-            shell::runHandler([&] { addEntryRecordOnEnter(*this, k.keyCode, k.shiftState); });
+            ranThrough =
+                shell::runHandler([&] { addEntryRecordOnEnter(*this, k.keyCode, k.shiftState); });
+        if (!ranThrough)
+            return true;
     } else if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
         // A menu, opened with the mouse (its popup) or the keyboard (the menu bar), holds the
         // focus only while it is open: no visit begins or ends.

@@ -10,6 +10,7 @@
 #include "store/RecordStore.h"
 #include "store/RecordTableModel.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
@@ -43,13 +44,28 @@ QStringList typedQuestionnaire(const DataEntryWindow& window) {
     return values;
 }
 
+void reportAppendFailed() {
+    shell::messageBox(QStringLiteral("    问卷数据未能加入数据文件，请检查数据文件后重试。"), 0x10,
+                      QStringLiteral("错误"));
+}
+
+// 撤销 or 清空 could not change the data file.
+void reportChangeFailed() {
+    shell::messageBox(QStringLiteral("    数据文件未能修改，请检查数据文件是否可以写入后重试。"),
+                      0x10, QStringLiteral("错误"));
+}
+
+// Both tries of the open failed: the file is damaged, foreign, locked or cannot be created.
+bool dataFileAtHand() {
+    return store::currentDatabase() == dataFile;
+}
+
 // Appends the typed questionnaire to the current database. A failed append is reported and the
 // boxes are left to the caller untouched, so the operator can try again.
 bool appendTypedQuestionnaire(const DataEntryWindow& window) {
     if (store::appendRecord(typedQuestionnaire(window)))
         return true;
-    shell::messageBox(QStringLiteral("    问卷数据未能加入数据文件，请检查数据文件后重试。"), 0x10,
-                      QStringLiteral("错误"));
+    reportAppendFailed();
     return false;
 }
 
@@ -68,11 +84,14 @@ void emptyAllBoxes(DataEntryWindow& window) {
 } // namespace
 
 void addEntryRecord(DataEntryWindow& window) {
+    const store::LockWaitLimit wait;
     shell::useDatabase(dataFile);
     moveGridToLastRecord(window);
     shell::useDatabase(dataFile);
     store::goToFirstRecord(); // the file may have been open at another record
-    if (!isSettingsMark(store::readField(QStringLiteral("编号")))) {
+    if (!dataFileAtHand()) {
+        reportAppendFailed();
+    } else if (!isSettingsMark(store::readField(QStringLiteral("编号")))) {
         refuseWithoutSettings();
     } else if (appendTypedQuestionnaire(window)) {
         refreshRecordGrid(window);
@@ -88,9 +107,12 @@ void addEntryRecord(DataEntryWindow& window) {
 
 void addEntryRecordOnEnter(DataEntryWindow& window, int keyCode, int) {
     if (keyCode == enterKey) {
+        const store::LockWaitLimit wait;
         shell::useDatabase(dataFile);
         // Without any record the questionnaire would take the settings row's place.
-        if (store::recordCount() == 0) {
+        if (!dataFileAtHand()) {
+            reportAppendFailed();
+        } else if (store::recordCount() == 0) {
             refuseWithoutSettings();
         } else if (appendTypedQuestionnaire(window)) {
             refreshRecordGrid(window);
@@ -107,30 +129,47 @@ void cancelEntry(DataEntryWindow& window) {
 }
 
 void undoLastEntry(DataEntryWindow& window) {
+    const store::LockWaitLimit wait;
     shell::useDatabase(dataFile);
-    if (store::recordCount() > 1) {
+    if (!dataFileAtHand()) {
+        reportChangeFailed();
+    } else if (store::recordCount() > 1) {
         store::goToLastRecord();
-        store::deleteRecord();
-        store::purgeDeleted();
-        refreshRecordGrid(window);
+        if (store::deleteRecord() && store::purgeDeleted())
+            refreshRecordGrid(window);
+        else
+            reportChangeFailed();
     }
     window.numberBox()->setFocus();
 }
 
+// The data file first: the result table is emptied only once the questionnaires are gone.
 void clearAllEntries(DataEntryWindow& window) {
     if (shell::messageBox(QStringLiteral("请确认清空全部数据"), 0x21, QStringLiteral("询问")) != 0)
         return;
-    shell::useDatabase(resultTable);
-    store::removeAllRecords();
-    store::closeDatabase(resultTable);
+    const store::LockWaitLimit wait;
     shell::useDatabase(dataFile);
-    store::removeAllRecords();
+    if (!dataFileAtHand() || !store::removeAllRecords()) {
+        reportChangeFailed();
+        return;
+    }
+    shell::useDatabase(resultTable);
+    const bool resultCleared = store::currentDatabase() == resultTable
+                                   ? store::removeAllRecords()
+                                   : !QFileInfo::exists(store::filePathOf(resultTable));
+    store::closeDatabase(resultTable);
+    store::selectDatabase(dataFile);
     window.recordProvider()->setDatabaseName(dataFile);
     emptyAllBoxes(window);
     window.numberBox()->setFocus();
+    if (!resultCleared)
+        shell::messageBox(
+            QStringLiteral("    数据文件已清空，但结果表未能清空，请检查结果表文件是否可以写入。"),
+            0x10, QStringLiteral("错误"));
 }
 
 void onNumberBoxChanged(DataEntryWindow& window) {
+    const store::LockWaitLimit wait(keystrokeLockWait);
     shell::useDatabase(dataFile);
     store::goToFirstRecord();
     const QString pattern = store::readField(QStringLiteral("编号"));

@@ -114,6 +114,7 @@ void SummaryWindow::route(void (SummaryWindow::*handler)()) {
 }
 
 void SummaryWindow::openSummaryDatabase() {
+    const store::LockWaitLimit wait; // both tries of the open together
     shell::useDatabase(calc::dataFileName);
     shell::globals().summaryRecordCount = store::recordCount() - 1;
     store::closeDatabase(calc::dataFileName);
@@ -137,6 +138,12 @@ void SummaryWindow::runSummaryCalculation() {
         for (int k = 1; k <= calc::codeCount; ++k)
             (*totals)[k] = outcome.lastTotals[std::size_t(k - 1)];
 
+    if (outcome.dataUnreadable) {
+        shell::messageBox(
+            QStringLiteral("    汇总计算未能完成，数据文件无法读取，请检查数据文件后重试。"), 0x10,
+            QStringLiteral("错误"));
+        return;
+    }
     if (!outcome.written) {
         shell::messageBox(
             QStringLiteral("    汇总计算未能完成，结果表无法写入，请检查数据文件后重试。"), 0x10,

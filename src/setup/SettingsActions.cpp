@@ -71,6 +71,7 @@ void onMaxChoicesChanged(int question, const QString& text) {
 }
 
 void confirmAnswerLimits(const BoxTexts& boxes) {
+    const store::LockWaitLimit wait;
     openDataFile();
     if (store::recordCount() != 0) {
         show(messages::recordsPresent);
@@ -90,9 +91,15 @@ void confirmAnswerLimits(const BoxTexts& boxes) {
 }
 
 void modifyAnswerLimits(const BoxTexts& boxes) {
+    const store::LockWaitLimit wait;
     openDataFile();
     if (auto failure = checkSettingBoxes(boxes)) {
         show(*failure);
+        return;
+    }
+    // A file that cannot be opened is no file without a settings row.
+    if (store::currentDatabase() != dataFile) {
+        show(messages::storeFailed);
         return;
     }
     if (store::recordCount() == 0) {

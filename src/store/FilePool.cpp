@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include <fcntl.h>
@@ -18,7 +20,6 @@ namespace tabulon::store {
 
 namespace internal {
 
-int g_busyTimeoutMs = 1000;
 std::map<QString, std::unique_ptr<Connection>> g_pool;
 
 namespace {
@@ -46,6 +47,30 @@ QStringList makeSchemeFields() {
 
 QString g_workingFolder;
 QHash<QString, QString> g_keyOf; // file path as named → pool key
+
+using Clock = std::chrono::steady_clock;
+int g_lockWaitMs = 2000;
+long long g_lockDeadline = 0; // in Clock ticks; 0 while no LockWaitLimit lives
+Clock::time_point g_waitStarted;
+
+long long ticksNow() {
+    return Clock::now().time_since_epoch().count();
+}
+
+// SQLite's busy handler: true to try once more after a short sleep.
+int waitOnce(void*, int attempt) {
+    const Clock::time_point now = Clock::now();
+    if (attempt == 0)
+        g_waitStarted = now;
+    Clock::time_point end = g_waitStarted + std::chrono::milliseconds(g_lockWaitMs);
+    if (g_lockDeadline != 0)
+        end = std::min(end, Clock::time_point(Clock::duration(g_lockDeadline)));
+    if (now >= end)
+        return 0;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
+    sqlite3_sleep(int(std::clamp<long long>(left, 1, 2)));
+    return 1;
+}
 
 QString folder() {
     return g_workingFolder.isEmpty() ? QDir::currentPath() : g_workingFolder;
@@ -118,6 +143,62 @@ QString failureOf(int rc) {
     }
 }
 
+// Connects to the file and learns its table. The file is first examined through a read-only
+// handle, so a file that is damaged or of another kind is never written to; only a file that
+// needs a writer to be read (a journal left by a crash to roll back) goes on to the read-write
+// open without a verdict.
+QString connect(Connection& c, const QStringList* layout) {
+    c.close();
+    c.invalidate();
+    c.dataVersion = -1;
+    struct stat st {};
+    if (::stat(QFile::encodeName(c.path).constData(), &st) != 0)
+        return QStringLiteral("missing");
+    c.device = st.st_dev;
+    c.inode = st.st_ino;
+    int rc = SQLITE_OK;
+    Connection probe(c.path);
+    QString why = examine(probe, layout, SQLITE_OPEN_READONLY, &rc);
+    const int primary = rc & 0xff;
+    if (!why.isEmpty() && primary != SQLITE_READONLY && primary != SQLITE_CANTOPEN)
+        return why;
+    if (why.isEmpty()) {
+        // The probe's read transaction is still open, so no commit can come between its count
+        // and the read-write handle's first read: what the probe learnt holds for it.
+        if (sqlite3_open_v2(QFile::encodeName(c.path).constData(), &c.db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            g_lastError = c.error();
+            c.close();
+            return QStringLiteral("unreadable");
+        }
+        sqlite3_extended_result_codes(c.db, 1);
+        waitForLocks(c.db);
+        c.exec("BEGIN");
+        if (!c.exec("SELECT 1 FROM sqlite_master LIMIT 1")) {
+            rc = sqlite3_extended_errcode(c.db);
+            g_lastError = c.error();
+            c.close();
+            return failureOf(rc);
+        }
+        c.refresh();
+        c.table = probe.table;
+        c.setFields(probe.fields);
+        c.count = probe.count;
+        c.dense = probe.dense;
+    } else {
+        why = examine(c, layout, SQLITE_OPEN_READWRITE, &rc);
+        if (!why.isEmpty())
+            return why;
+    }
+    c.exec("COMMIT");
+    probe.close();
+    if (!sqlite3_db_readonly(c.db, "main")) {
+        c.exec("PRAGMA journal_mode=DELETE");
+        c.exec("PRAGMA synchronous=FULL");
+    }
+    return {};
+}
+
 } // namespace
 
 QString examine(Connection& c, const QStringList* layout, int flags, int* rc) {
@@ -130,7 +211,7 @@ QString examine(Connection& c, const QStringList* layout, int flags, int* rc) {
         return QStringLiteral("unreadable");
     }
     sqlite3_extended_result_codes(c.db, 1);
-    sqlite3_busy_timeout(c.db, g_busyTimeoutMs);
+    waitForLocks(c.db);
     c.exec("BEGIN"); // one read transaction for all that is learnt; left open for the caller
 
     QStringList tables;
@@ -196,65 +277,9 @@ QString examine(Connection& c, const QStringList* layout, int flags, int* rc) {
     return {};
 }
 
-namespace {
-
-// Connects to the file and learns its table. The file is first examined through a read-only
-// handle, so a file that is damaged or of another kind is never written to; only a file that
-// needs a writer to be read (a journal left by a crash to roll back) goes on to the read-write
-// open without a verdict.
-QString connect(Connection& c, const QStringList* layout) {
-    c.close();
-    c.invalidate();
-    c.dataVersion = -1;
-    struct stat st {};
-    if (::stat(QFile::encodeName(c.path).constData(), &st) != 0)
-        return QStringLiteral("missing");
-    c.device = st.st_dev;
-    c.inode = st.st_ino;
-    int rc = SQLITE_OK;
-    Connection probe(c.path);
-    QString why = examine(probe, layout, SQLITE_OPEN_READONLY, &rc);
-    const int primary = rc & 0xff;
-    if (!why.isEmpty() && primary != SQLITE_READONLY && primary != SQLITE_CANTOPEN)
-        return why;
-    if (why.isEmpty()) {
-        // The probe's read transaction is still open, so no commit can come between its count
-        // and the read-write handle's first read: what the probe learnt holds for it.
-        if (sqlite3_open_v2(QFile::encodeName(c.path).constData(), &c.db,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-            g_lastError = c.error();
-            c.close();
-            return QStringLiteral("unreadable");
-        }
-        sqlite3_extended_result_codes(c.db, 1);
-        sqlite3_busy_timeout(c.db, g_busyTimeoutMs);
-        c.exec("BEGIN");
-        if (!c.exec("SELECT 1 FROM sqlite_master LIMIT 1")) {
-            rc = sqlite3_extended_errcode(c.db);
-            g_lastError = c.error();
-            c.close();
-            return failureOf(rc);
-        }
-        c.refresh();
-        c.table = probe.table;
-        c.setFields(probe.fields);
-        c.count = probe.count;
-        c.dense = probe.dense;
-    } else {
-        why = examine(c, layout, SQLITE_OPEN_READWRITE, &rc);
-        if (!why.isEmpty())
-            return why;
-    }
-    c.exec("COMMIT");
-    probe.close();
-    if (!sqlite3_db_readonly(c.db, "main")) {
-        c.exec("PRAGMA journal_mode=DELETE");
-        c.exec("PRAGMA synchronous=FULL");
-    }
-    return {};
+void waitForLocks(sqlite3* db) {
+    sqlite3_busy_handler(db, waitOnce, nullptr);
 }
-
-} // namespace
 
 bool isBareName(const QString& name) {
     return !name.contains(QLatin1Char('/'));
@@ -274,10 +299,12 @@ Connection* acquire(const QString& name, bool mayCreate, QString* failure) {
         struct stat st {};
         if (::stat(QFile::encodeName(path).constData(), &st) == 0 &&
             st.st_dev == it->second->device && st.st_ino == it->second->inode) {
-            it->second->refresh();
+            // Another connection's lock, or damage since the last read, fails the open.
+            const bool readable = it->second->refresh();
             if (failure)
-                failure->clear();
-            return it->second.get();
+                *failure =
+                    readable ? QString() : failureOf(sqlite3_extended_errcode(it->second->db));
+            return readable ? it->second.get() : nullptr;
         }
     }
     if (mayCreate && layout && !QFileInfo::exists(path) && !createFile(path, *layout)) {
@@ -328,6 +355,24 @@ QString filePathOf(const QString& name) {
     if (!isBareName(name))
         return name;
     return QDir(folder()).filePath(name + QStringLiteral(".edb"));
+}
+
+void setLockWait(int milliseconds) {
+    g_lockWaitMs = std::max(milliseconds, 0);
+}
+int lockWait() {
+    return g_lockWaitMs;
+}
+
+LockWaitLimit::LockWaitLimit(int milliseconds) : previousDeadline_(g_lockDeadline) {
+    const long long end = ticksNow() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::milliseconds(std::max(milliseconds, 0)))
+                                           .count();
+    g_lockDeadline = previousDeadline_ != 0 ? std::min(previousDeadline_, end) : end;
+}
+
+LockWaitLimit::~LockWaitLimit() {
+    g_lockDeadline = previousDeadline_;
 }
 
 void releaseConnections() {

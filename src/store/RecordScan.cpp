@@ -164,7 +164,7 @@ void RecordScan::open(int threads) {
                 return;
             }
             sqlite3_extended_result_codes(c.db, 1);
-            sqlite3_busy_timeout(c.db, g_busyTimeoutMs);
+            waitForLocks(c.db);
             if (!c.exec("BEGIN") || !c.exec("SELECT 1 FROM sqlite_master LIMIT 1")) {
                 fail(c.error());
                 return;

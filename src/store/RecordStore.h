@@ -128,6 +128,26 @@ void rollbackTransaction();
 
 QString lastError();
 
+// --- waiting for another connection's lock -----------------------------------------------------
+// A step that meets a lock held by another connection (another program) waits for it up to
+// lockWait() milliseconds, 2000 unless set, and then fails as on a file that cannot be read or
+// written: an open fails with "locked", a change returns false.
+void setLockWait(int milliseconds);
+int lockWait();
+
+// While one lives, all steps together wait for locks at most `milliseconds` from its creation;
+// an inner one never extends an outer one. A handler's two tries of an open thus wait once.
+class LockWaitLimit {
+public:
+    explicit LockWaitLimit(int milliseconds = lockWait());
+    ~LockWaitLimit();
+    LockWaitLimit(const LockWaitLimit&) = delete;
+    LockWaitLimit& operator=(const LockWaitLimit&) = delete;
+
+private:
+    long long previousDeadline_;
+};
+
 // --- reading without touching the current record (grids) -----------------------------------
 // Work on any database by name, open or not; a file that cannot be read gives 0 rows.
 int rowCountOf(const QString& name);

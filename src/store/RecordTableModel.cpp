@@ -1,5 +1,6 @@
 #include "store/RecordTableModel.h"
 
+#include "store/DataFiles.h"
 #include "store/RecordStore.h"
 
 namespace tabulon::store {
@@ -94,6 +95,37 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     return cellText(index.row() + 1, index.column() + 1);
+}
+
+Qt::ItemFlags RecordTableModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (editable_ && index.isValid())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool RecordTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!editable_ || role != Qt::EditRole || !index.isValid() || index.row() >= rows_ ||
+        index.column() >= int(fields_.size()))
+        return false;
+    const int row = index.row() + 1;
+    const int column = index.column() + 1;
+    const QString text = value.toString();
+    if (text == cellText(row, column))
+        return true;
+    if (!writeFieldOf(name_, row, column, text)) {
+        emit cellWriteFailed(row, column);
+        return false;
+    }
+    const int first = index.row() - index.row() % kPageRows;
+    for (const auto& page : pages_) {
+        const size_t i = size_t(index.row() - first);
+        if (page->first == first && i < page->rows.size() &&
+            size_t(index.column()) < page->rows[i].size())
+            page->rows[i][size_t(index.column())] = text;
+    }
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
 }
 
 QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -74,17 +74,20 @@ bool Connection::exec(const char* sql) {
     return rc == SQLITE_DONE || rc == SQLITE_ROW;
 }
 
-void Connection::refresh() {
+bool Connection::refresh() {
     if (!db)
-        return;
+        return false;
     Statement s(*this, "PRAGMA data_version");
-    if (s && s.step() == SQLITE_ROW) {
-        const long long v = s.integer(0);
-        if (v != dataVersion) {
-            dataVersion = v;
-            invalidate();
-        }
+    if (!s || s.step() != SQLITE_ROW) {
+        g_lastError = error();
+        return false;
     }
+    const long long v = s.integer(0);
+    if (v != dataVersion) {
+        dataVersion = v;
+        invalidate();
+    }
+    return true;
 }
 
 int Connection::recordCount() {

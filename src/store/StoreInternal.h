@@ -7,6 +7,9 @@
 //   CurrentRecord.cpp    operations on the current record, navigation, transactions
 //   WholeFile.cpp        operations on a whole file, one transaction each
 //   GridReads.cpp        reads by name that leave the current record alone
+//   GridWrites.cpp       a field written by record number, the current record left alone
+//   PickedFiles.cpp      another file's records read through a read-only handle (DataFiles.h)
+//   SavedCopies.cpp      a database saved as a byte-for-byte copy (DataFiles.h)
 //   TestingHooks.cpp     RecordStoreTesting.h
 //
 // An operation on a whole file takes the current database with currentRefreshed(), does its
@@ -103,8 +106,9 @@ public:
     bool exec(const char* sql);
     QString error() const { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString(); }
 
-    // Notices commits by other connections and forgets what they may have changed.
-    void refresh();
+    // Notices commits by other connections and forgets what they may have changed; false when
+    // the file could not be read (locked by another connection, gone bad).
+    bool refresh();
     void invalidate() {
         count = -1;
         rowids.clear();
@@ -161,18 +165,23 @@ private:
 
 // --- files and the connection pool (FilePool.cpp) ---------------------------------------------
 
-extern int g_busyTimeoutMs;
+// Makes the handle wait for other connections' locks as lockWait() and LockWaitLimit allow.
+void waitForLocks(sqlite3* db);
 extern std::map<QString, std::unique_ptr<Connection>> g_pool; // by file path
 
 bool isBareName(const QString& name);
-// Opens c's handle with the given flags and learns the file's table and record count in one
-// read transaction, which is left open on success. On failure the handle is closed, *rc holds
-// sqlite's code (0 for a readable file of the wrong shape) and the reason is returned
-// ("unreadable", "damaged", "locked", "foreign"; openFailure's words).
+// Opens c's sqlite handle with the given flags and learns the file's table and record count in
+// one read transaction, which is left open on success. On failure the handle is closed, *rc
+// holds sqlite's code (0 for a readable file of the wrong shape) and the reason is returned
+// (as openFailure gives it). `layout`, when given, is the number of fields the file must have.
 QString examine(Connection& c, const QStringList* layout, int flags, int* rc);
 // A pooled connection to the file, opened (and for a known bare name created) when needed;
 // *failure (when given) says why there is none.
 Connection* acquire(const QString& name, bool mayCreate, QString* failure);
+
+// Copies into the database of that name fail after that many records (TestingHooks.cpp).
+extern QString g_failCopiesInto;
+extern int g_failCopiesAfter;
 
 // --- the open databases (OpenDatabases.cpp) ---------------------------------------------------
 

@@ -3,7 +3,14 @@
 #include "store/RecordStoreTesting.h"
 #include "store/StoreInternal.h"
 
-namespace tabulon::store::testing {
+namespace tabulon::store {
+
+namespace internal {
+QString g_failCopiesInto;
+int g_failCopiesAfter = 0;
+} // namespace internal
+
+namespace testing {
 
 using namespace internal;
 
@@ -25,11 +32,18 @@ int pageCount(const QString& name) {
 }
 
 void setBusyTimeout(int milliseconds) {
-    g_busyTimeoutMs = milliseconds;
+    setLockWait(milliseconds);
 }
 
 int pooledConnections() {
     return int(g_pool.size());
 }
 
-} // namespace tabulon::store::testing
+void failCopiesInto(const QString& target, int afterRecords) {
+    g_failCopiesInto = target;
+    g_failCopiesAfter = afterRecords;
+}
+
+} // namespace testing
+
+} // namespace tabulon::store

@@ -1,5 +1,6 @@
 // Start-up state, the menu's handlers and a data file that cannot be read.
 
+#include "FaultyDisk.h"
 #include "ScriptedPrompts.h"
 #include "TestRun.h"
 #include "WindowTestMain.h"
@@ -12,10 +13,18 @@
 #include "store/RecordStore.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QTableView>
 #include <QTimer>
+
+#include <optional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tabulon;
 
@@ -147,6 +156,92 @@ private slots:
         QFile f(run_->folder.file("pmrx003.edb"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), garbage.repeated(200));
+    }
+
+    // One instance per working folder: a second start says so and opens no file, while the
+    // first goes on; once the first has ended the folder is free again.
+    void secondInstanceIsRefused() {
+        const QString folder = run_->folder.path();
+        std::unique_ptr<QLockFile> first = app::claimWorkingFolder(folder);
+        QVERIFY(first && first->isLocked());
+        QVERIFY(run_->prompts.shown.empty());
+
+        QVERIFY(!app::claimWorkingFolder(folder));
+        QCOMPARE(run_->prompts.shown.size(), size_t(1));
+        QCOMPARE(run_->prompts.shown[0].text,
+                 QStringLiteral("    本程序已在此文件夹中运行，请勿重复启动。"));
+        QCOMPARE(run_->prompts.shown[0].title, QStringLiteral("提示"));
+        QCOMPARE(run_->prompts.shown[0].style, 0x40);
+        QVERIFY(!QFileInfo::exists(run_->folder.file("pmrx003.edb")));
+
+        QVERIFY(first->isLocked());
+        auto window = app::createStartWindow();
+        QCOMPARE(window->recordGrid()->model()->rowCount(), 0);
+        QVERIFY(QFileInfo::exists(run_->folder.file("pmrx003.edb")));
+
+        first.reset();
+        run_->prompts.reset();
+        QVERIFY(app::claimWorkingFolder(folder));
+        QVERIFY(run_->prompts.shown.empty());
+    }
+
+    // The lock file of an instance that crashed names a process that is gone: it is taken over.
+    void lockOfACrashedInstanceIsTakenOver() {
+        const QString lockPath = run_->folder.file("Tabulon.lock");
+        QByteArray content;
+        {
+            QLockFile crashed(lockPath);
+            QVERIFY(crashed.tryLock(0));
+            QFile f(lockPath);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            content = f.readAll();
+        }
+        const pid_t gone = fork();
+        if (gone == 0)
+            _exit(0);
+        QVERIFY(gone > 0);
+        QCOMPARE(waitpid(gone, nullptr, 0), gone);
+        content = QByteArray::number(gone) + content.mid(content.indexOf('\n'));
+        {
+            QFile f(lockPath);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        std::unique_ptr<QLockFile> lock = app::claimWorkingFolder(run_->folder.path());
+        QVERIFY(lock && lock->isLocked());
+        QVERIFY(run_->prompts.shown.empty());
+    }
+
+    // A data file that is missing and cannot be created is reported at start, with the reason,
+    // and nothing is created.
+    void dataFileThatCannotBeCreatedIsReported_data() {
+        QTest::addColumn<bool>("danglingLink");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("dangling link") << true << QStringLiteral("它是指向不存在的文件的链接");
+        QTest::newRow("read-only folder") << false << QStringLiteral("文件夹中不能创建文件");
+    }
+
+    void dataFileThatCannotBeCreatedIsReported() {
+        QFETCH(bool, danglingLink);
+        QFETCH(QString, reason);
+        const QString path = run_->folder.file("pmrx003.edb");
+        if (danglingLink)
+            QVERIFY(QFile::link(run_->folder.file("gone/pmrx003.edb"), path));
+        const QStringList before =
+            QDir(run_->folder.path()).entryList(QDir::AllEntries | QDir::System);
+        std::optional<test::FaultyDisk> disk;
+        if (!danglingLink)
+            disk.emplace(test::DiskFault::ReadOnlyFolder);
+
+        auto window = app::createStartWindow();
+        disk.reset();
+        QCOMPARE(run_->prompts.shown.size(), size_t(1));
+        const test::ShownBox& box = run_->prompts.shown[0];
+        QCOMPARE(box.title, QStringLiteral("错误"));
+        QCOMPARE(box.style, 0x10);
+        QVERIFY2(box.text.contains(QDir::toNativeSeparators(path)), qPrintable(box.text));
+        QVERIFY2(box.text.contains(reason), qPrintable(box.text));
+        QCOMPARE(QDir(run_->folder.path()).entryList(QDir::AllEntries | QDir::System), before);
     }
 
 private:

@@ -8,6 +8,8 @@
 #include "calc/ProgressSchedule.h"
 #include "store/RecordStoreTesting.h"
 
+#include <optional>
+
 using namespace tabulon;
 
 namespace {
@@ -108,6 +110,7 @@ TEST_F(DamagedData, DataFileThatCannotBeReadToItsEnd) {
     forEachThreadCount([&](int threads) {
         const calc::SummaryOutcome outcome = run(test::flagsFor({1}));
         EXPECT_FALSE(outcome.written) << threads;
+        EXPECT_TRUE(outcome.dataUnreadable) << threads;
         EXPECT_FALSE(lines.contains(calc::finishedText()));
         EXPECT_FALSE(store::isOpen(calc::resultTableName));
         EXPECT_EQ(resultTable(), earlier) << threads;
@@ -137,4 +140,43 @@ TEST_F(DamagedData, ValueThatIsNotAText) {
         EXPECT_EQ(resultTable(), earlier) << threads;
         expectDataUnchanged();
     });
+}
+
+// A data file that cannot be opened (damaged, or locked by another program) stops the
+// calculation before the result table is touched; a readable one without records still counts.
+TEST_F(Failure, DataFileThatCannotBeRead) {
+    ASSERT_TRUE(run().written);
+    store::closeAllDatabases();
+    store::releaseConnections();
+    const QByteArray resultBefore = fileBytes("pmrx003b.edb");
+    store::setLockWait(50);
+    for (const char* fault : {"locked", "damaged"}) {
+        SCOPED_TRACE(fault);
+        std::optional<test::RawFile> other;
+        if (QByteArray(fault) == "locked") {
+            other.emplace(folder.file("pmrx003.edb"), false);
+            ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
+        } else {
+            QFile f(folder.file("pmrx003.edb"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("damaged\n").repeated(600));
+        }
+        const calc::SummaryOutcome outcome = run();
+        EXPECT_TRUE(outcome.dataUnreadable);
+        EXPECT_FALSE(outcome.written);
+        EXPECT_EQ(lines, (QStringList{QString(), QStringLiteral("请稍等 ......")}));
+        EXPECT_FALSE(store::isOpen(calc::resultTableName));
+        store::closeAllDatabases();
+        store::releaseConnections();
+        EXPECT_EQ(fileBytes("pmrx003b.edb"), resultBefore);
+    }
+    store::setLockWait(2000);
+
+    QFile::remove(folder.file("pmrx003.edb"));
+    writeData({}, false); // a data file without records
+    const calc::SummaryOutcome empty = run();
+    EXPECT_FALSE(empty.dataUnreadable);
+    EXPECT_TRUE(empty.written);
+    EXPECT_EQ(empty.questionnaireCount, -1);
+    EXPECT_TRUE(resultTable().empty());
 }

@@ -2,13 +2,14 @@
 // wiring of key, focus and change events to the handlers.
 
 #include "AnswerBoxFixture.h"
+#include "DataFile.h"
 #include "ScriptedPrompts.h"
 #include "TestRun.h"
 #include "WindowTestMain.h"
 
 #include "entry/DataEntryWindow.h"
-#include "shell/Globals.h"
 #include "shell/DrawingBoard.h"
+#include "shell/Globals.h"
 #include "shell/Ui.h"
 #include "store/RecordStore.h"
 
@@ -312,11 +313,32 @@ private slots:
         QCOMPARE(run_->prompts.shown[0].title, QStringLiteral("错误"));
         QCOMPARE(shell::boxColor(window_->answerBox(5)), shell::white);
         QCOMPARE(test::focusName(), QStringLiteral("F5"));
-        pressAll(*window_, "1"); // key handler and content check stop; the key is typed
-        QCOMPARE(run_->prompts.shown.size(), size_t(3));
-        QCOMPARE(window_->answerBox(5)->text(), QStringLiteral("1"));
+        window_->answerBox(5)->setText(QStringLiteral("2")); // the content check stops too
+        QCOMPARE(run_->prompts.shown.size(), size_t(2));
+        pressAll(*window_, "1 a"); // the key handler stops: the keys are not taken
+        QCOMPARE(run_->prompts.shown.size(), size_t(4));
+        QCOMPARE(run_->prompts.shown[3].title, QStringLiteral("错误"));
+        QCOMPARE(window_->answerBox(5)->text(), QStringLiteral("2"));
         QCOMPARE(run_->prompts.beeps, 0);
         QCOMPARE(test::focusName(), QStringLiteral("F5"));
+    }
+
+    // Another program locks the data file after the window read it: the handlers go on as
+    // after a failed open (no settings: no colour, no beep of its own, no message), and the keys
+    // are taken.
+    void lockedDataFileReadsAsNoFile() {
+        prepare("*=E##");
+        test::RawFile other(run_->folder.file("pmrx003.edb"), false);
+        QVERIFY(other.exec("BEGIN EXCLUSIVE"));
+        pressAll(*window_, "@F5");
+        QCOMPARE(shell::boxColor(window_->answerBox(5)), shell::white);
+        QCOMPARE(run_->prompts.beeps, 0);
+        pressAll(*window_, "1 2");
+        QCOMPARE(window_->answerBox(5)->text(), QStringLiteral("12"));
+        QVERIFY(run_->prompts.shown.empty());
+        QVERIFY(other.exec("ROLLBACK"));
+        pressAll(*window_, "@F6");
+        QCOMPARE(shell::boxColor(window_->answerBox(6)), shell::yellow); // read again
     }
 
     // The caption 标签13 takes the focus that F60 hands on, and typing there changes nothing.

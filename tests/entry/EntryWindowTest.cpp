@@ -14,6 +14,7 @@
 #include "shell/Ui.h"
 #include "store/RecordStore.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <functional>
 #include <set>
 
 using namespace tabulon;
@@ -454,11 +456,61 @@ private slots:
         shell::useDatabase(schemes);
         window_->button(QStringLiteral("清空"))->click();
         QCOMPARE(store::rowCountOf(schemes), 2);
-        QCOMPARE(store::rowCountOf(resultTable), 0);
+        QCOMPARE(store::rowCountOf(resultTable), 1); // the data file was not emptied
 
         QFile f(run_->folder.file(QStringLiteral("pmrx003.edb")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), garbage);
+    }
+
+    // A result table that cannot be emptied after the data file was: the questionnaires are
+    // gone and the operator is told that the old results are not.
+    void clearWithAResultTableThatCannotBeEmptied() {
+        appendRecords(dataFile, {test::settingsRow(QStringLiteral("设##"), fiveAnswersEach),
+                                 test::questionnaireRow(QStringLiteral("0001"))});
+        const QByteArray garbage = QByteArray("not a result table\n").repeated(300);
+        {
+            QFile f(run_->folder.file(QStringLiteral("pmrx003b.edb")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(garbage);
+        }
+        openWindow();
+        run_->prompts.reset();
+        window_->button(QStringLiteral("清空"))->click();
+        QCOMPARE(run_->prompts.shown.size(), size_t(2));
+        QCOMPARE(
+            run_->prompts.shown[1].text,
+            QStringLiteral("    数据文件已清空，但结果表未能清空，请检查结果表文件是否可以写入。"));
+        QCOMPARE(run_->prompts.shown[1].style, 0x10);
+        QCOMPARE(run_->prompts.shown[1].title, QStringLiteral("错误"));
+        QCOMPARE(store::rowCountOf(dataFile), 0);
+        QCOMPARE(store::currentDatabase(), dataFile);
+        QFile f(run_->folder.file(QStringLiteral("pmrx003b.edb")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), garbage);
+    }
+
+    // A settings row whose 编号 is not a text is no missing settings row: the number box and
+    // 加入 stop with the error box, and nothing is appended.
+    void settingsNumberOfAnotherType() {
+        appendRecords(dataFile, {test::settingsRow(QStringLiteral("设##"), fiveAnswersEach)});
+        store::closeAllDatabases();
+        store::releaseConnections();
+        QVERIFY(test::RawFile(run_->folder.file(QStringLiteral("pmrx003.edb")), false)
+                    .putBlob(1, QStringLiteral("编号")));
+        openWindow();
+        run_->prompts.reset();
+        window_->numberBox()->setText(QStringLiteral("12"));
+        QCOMPARE(run_->prompts.shown.size(), size_t(1));
+        window_->button(QStringLiteral("加入"))->click();
+        QCOMPARE(run_->prompts.shown.size(), size_t(2));
+        for (const test::ShownBox& b : run_->prompts.shown) {
+            QCOMPARE(b.title, QStringLiteral("错误"));
+            QCOMPARE(b.style, 0x10);
+            QVERIFY2(b.text.contains(QStringLiteral("编号")), qPrintable(b.text));
+        }
+        QCOMPARE(store::rowCountOf(dataFile), 1);
+        QCOMPARE(window_->numberBox()->text(), QStringLiteral("12"));
     }
 
     // --- the number box -------------------------------------------------------------------
@@ -607,7 +659,23 @@ private slots:
         openWindow();
         box(3)->setText(QStringLiteral("2"));
         QPushButton* detail = window_->button(QStringLiteral("明细"));
-        detail->click(); // no detail window yet: nothing happens
+        // The detail window opens modally; its 返回 closes it again.
+        bool opened = false;
+        std::function<void()> close;
+        close = [&opened, &close] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* back = modal ? modal->findChild<QPushButton*>(QStringLiteral("返回")) : nullptr;
+            if (!back) {
+                QTimer::singleShot(10, close);
+                return;
+            }
+            opened = true;
+            back->click();
+        };
+        QTimer::singleShot(0, close);
+        detail->click();
+        QVERIFY(opened);
+        QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(run_->prompts.shown.empty());
         QCOMPARE(box(3)->text(), QStringLiteral("2"));
         QCOMPARE(store::rowCountOf(dataFile), 2);

@@ -347,7 +347,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("unreadable record")
             << false
-            << QStringLiteral("    汇总计算未能完成，结果表无法写入，请检查数据文件后重试。");
+            << QStringLiteral("    汇总计算未能完成，数据文件无法读取，请检查数据文件后重试。");
         QTest::newRow("value that is not a text")
             << true
             << QStringLiteral(

@@ -368,6 +368,35 @@ TEST(RecordStore, UnreadableFilesAreLeftAsTheyWere) {
     hooks::setBusyTimeout(1000);
 }
 
+// A file another program locks after it was read: the open fails as on a file locked from the
+// start, also under a limit that has run out; nothing is lost once the lock is gone.
+TEST(RecordStore, LockTakenAfterTheFileWasReadFailsTheOpen) {
+    TestFolder folder;
+    setLockWait(0);
+    openAndSelect("pmrx003");
+    ASSERT_TRUE(appendRecord({"设"}));
+    ASSERT_TRUE(appendRecord({"0001"}));
+    closeDatabase("pmrx003"); // its connection stays pooled
+    {
+        RawFile other(filePathOf("pmrx003"));
+        ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+        setLockWait(2000);
+        const LockWaitLimit none(0);
+        EXPECT_EQ(openDatabase("pmrx003"), 0);
+        EXPECT_EQ(openFailure("pmrx003"), "locked");
+        EXPECT_EQ(currentDatabase(), "");
+        EXPECT_EQ(rowCountOf("pmrx003"), 0);
+        {
+            const LockWaitLimit inner(1000); // never beyond the outer limit
+            EXPECT_EQ(openDatabase("pmrx003"), 0);
+        }
+        other.exec("ROLLBACK");
+    }
+    openAndSelect("pmrx003");
+    EXPECT_TRUE(openFailure("pmrx003").isEmpty());
+    EXPECT_EQ(firstFields(), (QStringList{"设", "0001"}));
+}
+
 TEST(RecordStore, OnlyKnownBareNamesAreEverCreated) {
     TestFolder folder;
     const QString full = folder.file("chosen.edb");

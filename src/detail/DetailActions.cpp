@@ -1,0 +1,185 @@
+#include "detail/DetailActions.h"
+
+#include "detail/DetailRules.h"
+#include "shell/DataFileEvents.h"
+#include "shell/Database.h"
+#include "shell/Prompts.h"
+#include "store/DataFiles.h"
+#include "store/Questionnaire.h"
+#include "store/RecordStore.h"
+
+namespace tabulon::detail {
+
+using shell::DataFileChange;
+using shell::messageBox;
+using store::dataFileName;
+using store::scratchFileName;
+
+namespace {
+
+const QString hint = QStringLiteral("提示");
+const QString error = QStringLiteral("错误");
+
+void announce(DataFileChange change) {
+    shell::dataFileEvents().announce(change);
+}
+
+void writeFailed(DetailGrid& grid) {
+    grid.reload();
+    messageBox(writeFailedMessage, 0x10, error);
+}
+
+// After a change that went through: the grid shows it and the other windows hear of it.
+void changed(DetailGrid& grid, bool ok, DataFileChange change) {
+    if (!ok) {
+        writeFailed(grid);
+        return;
+    }
+    grid.reload();
+    announce(change);
+}
+
+} // namespace
+
+void goToFirstQuestionnaire(DetailGrid& grid) {
+    shell::useDatabase(dataFileName);
+    grid.setCurrentCell(2, 2);
+    grid.reload();
+    store::closeAllDatabases();
+}
+
+void goToLastRecord(DetailGrid& grid) {
+    shell::useDatabase(dataFileName);
+    grid.setCurrentCell(store::recordCount(), 2);
+    grid.reload();
+    store::closeAllDatabases();
+}
+
+void insertBlankRecord(DetailGrid& grid) {
+    shell::useDatabase(dataFileName);
+    const int row = grid.currentRow();
+    switch (rowEditFor(row)) {
+    case RowEdit::Nothing:
+        break;
+    case RowEdit::RefuseSettings:
+        messageBox(QStringLiteral("首行为设置行，不能在设置行前插入。"), 0x41, hint);
+        break;
+    case RowEdit::Act:
+        // The records from the current row on move down by one, whatever their fields hold.
+        changed(grid, store::insertRecordBefore(row, {}), DataFileChange::RecordsEdited);
+        break;
+    }
+    store::closeDatabase(dataFileName);
+}
+
+void deleteCurrentRecord(DetailGrid& grid) {
+    shell::useDatabase(dataFileName);
+    const int row = grid.currentRow();
+    switch (rowEditFor(row)) {
+    case RowEdit::Nothing:
+        break;
+    case RowEdit::RefuseSettings:
+        messageBox(QStringLiteral("首行为设置行，不能单独删除。"), 0x41, hint);
+        break;
+    case RowEdit::Act:
+        store::goToRecord(row);
+        changed(grid, store::currentRecordNumber() == row && store::deleteRecord(),
+                DataFileChange::RecordsEdited);
+        break;
+    }
+    store::closeDatabase(dataFileName);
+}
+
+void removeAllRecords(DetailGrid& grid) {
+    shell::useDatabase(dataFileName);
+    if (messageBox(QStringLiteral("请确认清空全部数据"), 0x21, QStringLiteral("询问")) == 0)
+        changed(grid, store::removeAllRecords(), DataFileChange::RecordsRemoved);
+    store::closeDatabase(dataFileName);
+}
+
+void readInDataFile(DetailGrid& grid) {
+    shell::useDatabase(dataFileName);
+    const int count = store::recordCount();
+    // The data file is emptied only together with the reading in of the picked file.
+    if (count > 0 &&
+        messageBox(QStringLiteral("读入时会清除现有数据，请确认需要读入。"), 0x41, hint) != 0) {
+        store::closeDatabase(dataFileName);
+        return;
+    }
+    const std::optional<QString> picked = filePicker().pickDataFile();
+    if (picked) {
+        const bool ok = !store::sameFile(*picked, store::filePathOf(dataFileName)) &&
+                        store::replaceRecordsFrom(dataFileName, *picked);
+        if (ok) {
+            grid.reload();
+            grid.setCurrentCell(store::recordCount(), 1);
+            messageBox(QStringLiteral("    指定的数据已读入，如果读入的数据显示有误，请查对数据类型"
+                                      "是否相符。"),
+                       0x40, QStringLiteral("导入成功"));
+            announce(DataFileChange::RecordsReadIn);
+        } else {
+            messageBox(QStringLiteral("    错误，数据无法读入，请查对数据类型是否相符，或欲读入的"
+                                      "数据是否正在被使用。"),
+                       0x10, error);
+        }
+    }
+    store::closeDatabase(dataFileName);
+}
+
+void mergeDataFile(DetailGrid& grid) {
+    shell::useDatabase(dataFileName);
+    const int count = store::recordCount();
+    shell::useDatabase(scratchFileName);
+    const bool scratchEmptied = store::removeAllRecords();
+
+    const QString failed =
+        QStringLiteral("    并入数据失败，请查对数据类型是否相符或欲并入的数据文件是否正被使用。");
+    std::optional<QString> picked;
+    if (count == 0) {
+        messageBox(QStringLiteral("    系统库中没有任何数据的情况下不能使用并入功能，可使用读入功能"
+                                  "先读入此数据，再进行其它数据的并入操作。"),
+                   0x40, error);
+    } else if (messageBox(QStringLiteral("指定数据将并入到已有记数据下方，确认要并入吗？"), 0x41,
+                          hint) == 0 &&
+               (picked = filePicker().pickDataFile())) {
+        const int records = store::recordCountOfFile(*picked);
+        if (records < 0) {
+            messageBox(failed, 0x40, error);
+        } else if (records <= 1) {
+            messageBox(QStringLiteral("    欲被并入的库中没有数据，无法进行此项操作。"), 0x40,
+                       error);
+        } else if (!scratchEmptied ||
+                   !store::replaceRecordsFrom(scratchFileName, *picked, 2) || // its settings row
+                   !store::appendRecordsFrom(dataFileName, store::filePathOf(scratchFileName))) {
+            messageBox(failed, 0x40, error);
+        } else {
+            grid.reload();
+            shell::useDatabase(dataFileName);
+            grid.setCurrentCell(store::recordCount(), 1);
+            messageBox(QStringLiteral("    指定的数据已并入，如果并入的数据显示有误，请查对数据类型"
+                                      "是否相符。"),
+                       0x40, QStringLiteral("并入成功"));
+            announce(DataFileChange::RecordsMerged);
+        }
+    }
+    store::closeDatabase(dataFileName);
+    store::closeDatabase(scratchFileName);
+}
+
+void saveDataFileAs() {
+    if (const std::optional<QString> picked = filePicker().pickSaveTarget()) {
+        if (store::saveCopy(dataFileName, *picked))
+            messageBox(QStringLiteral("问卷录入数据已另存到指定文件"), 0x40,
+                       QStringLiteral("导出成功"));
+        else
+            messageBox(QStringLiteral("另存时出现错误，或已被取消，或文件正在被使用。"), 0x10,
+                       QStringLiteral("导入出错"));
+    }
+    store::closeAllDatabases();
+}
+
+void reportCellWriteFailed(DetailGrid& grid) {
+    writeFailed(grid);
+}
+
+} // namespace tabulon::detail

@@ -1,0 +1,140 @@
+// A database saved as a byte-for-byte copy under another name, written atomically.
+
+#include "store/DataFiles.h"
+#include "store/Questionnaire.h"
+#include "store/StoreInternal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace tabulon::store {
+
+using namespace internal;
+
+namespace {
+
+bool fail(const QString& why) {
+    g_lastError = why;
+    return false;
+}
+
+QString systemError() {
+    return QString::fromLocal8Bit(strerror(errno));
+}
+
+bool copyBytes(int from, int to) {
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(from, buffer.data(), buffer.size());
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(to, buffer.data() + done, size_t(n - done));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            done += w;
+        }
+    }
+}
+
+// Closes a descriptor on every way out.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+const QString* const programFiles[] = {&dataFileName, &scratchFileName, &resultTableName,
+                                       &printTableName, &schemeFileName};
+
+} // namespace
+
+bool isProgramFile(const QString& path) {
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    const QString working = QFileInfo(workingFolder()).canonicalFilePath();
+    for (const QString* name : programFiles) {
+        const QString own = filePathOf(*name);
+        if (sameFile(path, own))
+            return true;
+        if (!folder.isEmpty() && folder == working &&
+            info.fileName().compare(QFileInfo(own).fileName(), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool saveCopy(const QString& name, const QString& targetPath) {
+    const QString sourcePath = QFileInfo(filePathOf(name)).absoluteFilePath();
+    const QString target = QFileInfo(targetPath).absoluteFilePath();
+    if (sameFile(sourcePath, target) || isProgramFile(target))
+        return fail(QStringLiteral("%1 is one of the program's own files").arg(target));
+
+    // A read transaction on the database keeps every writer out while its bytes are copied.
+    Connection reader(sourcePath);
+    if (sqlite3_open_v2(QFile::encodeName(sourcePath).constData(), &reader.db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+        return fail(reader.error());
+    waitForLocks(reader.db);
+    if (!reader.exec("BEGIN") || !reader.exec("SELECT count(*) FROM sqlite_master"))
+        return fail(reader.error());
+
+    Descriptor from{::open(QFile::encodeName(sourcePath).constData(), O_RDONLY | O_CLOEXEC)};
+    if (from.fd < 0)
+        return fail(systemError());
+    const QFileInfo info(target);
+    QByteArray temp =
+        QFile::encodeName(QDir(info.absolutePath())
+                              .filePath(QStringLiteral(".%1.saving-XXXXXX").arg(info.fileName())));
+    Descriptor to{::mkstemp(temp.data())};
+    if (to.fd < 0)
+        return fail(systemError());
+    // An existing target keeps its permissions; a new one gets those of a new file.
+    mode_t mode = 0666;
+    struct stat st {};
+    if (::stat(QFile::encodeName(target).constData(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode &= ~mask;
+    }
+    bool ok = copyBytes(from.fd, to.fd) && ::fchmod(to.fd, mode) == 0 && ::fsync(to.fd) == 0;
+    QString why = ok ? QString() : systemError();
+    const int closed = ::close(to.fd);
+    to.fd = -1;
+    if (ok && closed != 0)
+        ok = false, why = systemError();
+    if (ok && ::rename(temp.constData(), QFile::encodeName(target).constData()) != 0)
+        ok = false, why = systemError();
+    if (!ok) {
+        ::unlink(temp.constData());
+        return fail(why);
+    }
+    Descriptor folder{::open(QFile::encodeName(info.absolutePath()).constData(),
+                             O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (folder.fd >= 0)
+        ::fsync(folder.fd);
+    return true;
+}
+
+} // namespace tabulon::store
