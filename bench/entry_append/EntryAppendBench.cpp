@@ -5,12 +5,12 @@
 
 #include "BenchData.h"
 #include "CountingPrompts.h"
+#include "app/ProgramEntry.h"
 #include "entry/DataEntryWindow.h"
 #include "shell/Database.h"
-#include "shell/Globals.h"
-#include "app/ProgramEntry.h"
-#include "shell/Prompts.h"
 #include "shell/DrawingBoard.h"
+#include "shell/Globals.h"
+#include "shell/Prompts.h"
 #include "shell/Ui.h"
 #include "store/RecordStore.h"
 

@@ -4,9 +4,9 @@
 
 #include "BenchData.h"
 #include "Rss.h"
+#include "app/ProgramEntry.h"
 #include "entry/DataEntryWindow.h"
 #include "shell/Globals.h"
-#include "app/ProgramEntry.h"
 #include "shell/Ui.h"
 #include "store/RecordStore.h"
 

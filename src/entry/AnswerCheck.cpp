@@ -1,7 +1,7 @@
 #include "entry/AnswerCheck.h"
 
-#include "store/Text.h"
 #include "store/Questionnaire.h"
+#include "store/Text.h"
 
 #include <QList>
 

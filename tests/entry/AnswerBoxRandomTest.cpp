@@ -10,8 +10,8 @@
 
 #include "entry/AnswerCheck.h"
 #include "entry/DataEntryWindow.h"
-#include "shell/Globals.h"
 #include "shell/DrawingBoard.h"
+#include "shell/Globals.h"
 #include "shell/Ui.h"
 #include "store/RecordStore.h"
 #include "store/Text.h"

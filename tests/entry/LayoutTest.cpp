@@ -4,8 +4,8 @@
 #include "WindowTestMain.h"
 
 #include "entry/DataEntryWindow.h"
-#include "shell/Globals.h"
 #include "shell/DrawingBoard.h"
+#include "shell/Globals.h"
 #include "shell/Ui.h"
 
 #include <QAbstractButton>
