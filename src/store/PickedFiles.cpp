@@ -17,11 +17,6 @@ using namespace internal;
 
 namespace {
 
-bool fail(const QString& why) {
-    g_lastError = why;
-    return false;
-}
-
 QByteArray encoded(const QString& path) {
     return QFile::encodeName(path);
 }
@@ -44,22 +39,22 @@ std::optional<FileId> idOf(const QString& path) {
 bool checkReadable(const QString& path) {
     struct stat st {};
     if (::stat(encoded(path).constData(), &st) != 0)
-        return fail(QStringLiteral("%1 cannot be found").arg(path));
+        return failWith(QStringLiteral("%1 cannot be found").arg(path));
     if (!S_ISREG(st.st_mode))
-        return fail(QStringLiteral("%1 is not a regular file").arg(path));
+        return failWith(QStringLiteral("%1 is not a regular file").arg(path));
     struct stat side {};
     if (::stat(encoded(path + QStringLiteral("-journal")).constData(), &side) == 0 &&
         side.st_size > 0)
-        return fail(QStringLiteral("%1 has a journal left to roll back").arg(path));
+        return failWith(QStringLiteral("%1 has a journal left to roll back").arg(path));
     if (::stat(encoded(path + QStringLiteral("-wal")).constData(), &side) == 0)
-        return fail(QStringLiteral("%1 has a write-ahead log").arg(path));
+        return failWith(QStringLiteral("%1 has a write-ahead log").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
+        return failWith(file.errorString());
     const QByteArray header = file.read(20);
     if (header.size() == 20 && header.startsWith(QByteArray("SQLite format 3\0", 16)) &&
         (header[18] != 1 || header[19] != 1))
-        return fail(QStringLiteral("%1 is in WAL mode").arg(path));
+        return failWith(QStringLiteral("%1 is in WAL mode").arg(path));
     return true;
 }
 
@@ -72,7 +67,7 @@ bool openPicked(const QString& path, Connection* source) {
     if (!examine(*source, nullptr, SQLITE_OPEN_READONLY, &rc).isEmpty())
         return false;
     if (!before || idOf(path) != before)
-        return fail(QStringLiteral("%1 was replaced while it was opened").arg(path));
+        return failWith(QStringLiteral("%1 was replaced while it was opened").arg(path));
     return true;
 }
 
@@ -94,34 +89,34 @@ bool bindText(sqlite3_stmt* to, int parameter, sqlite3_stmt* from, int column, b
 bool copyRecords(const QString& target, const QString& sourcePath, int firstRecord, bool replace) {
     const QString path = QFileInfo(sourcePath).absoluteFilePath(); // never read as a URI
     if (sameFile(filePathOf(target), path))
-        return fail(QStringLiteral("a file cannot be copied into itself"));
+        return failWith(QStringLiteral("a file cannot be copied into itself"));
     Connection source(path);
     if (!openPicked(path, &source))
         return false;
     if (!QFileInfo::exists(filePathOf(target)))
-        return fail(QStringLiteral("%1 does not exist").arg(filePathOf(target)));
+        return failWith(QStringLiteral("%1 does not exist").arg(filePathOf(target)));
     QString why;
     Connection* found = acquire(target, false, &why);
     if (!found)
-        return fail(QStringLiteral("%1 cannot be opened (%2)").arg(target, why));
+        return failWith(QStringLiteral("%1 cannot be opened (%2)").arg(target, why));
     Connection& c = *found;
     const int before = replace ? 0 : c.recordCount();
     long long next = replace ? 1 : c.nextRowid();
 
     Change change(c);
     if (!change.started())
-        return fail(c.error());
+        return failWith(c.error());
     if (replace) {
         Statement clear(c, "DELETE FROM " + c.table);
         if (!clear || clear.step() != SQLITE_DONE)
-            return fail(c.error());
+            return failWith(c.error());
     }
     Statement write(c, c.insertSql());
     Statement read(source, "SELECT * FROM " + source.table + " ORDER BY " + source.rowid);
     if (!write)
-        return fail(c.error());
+        return failWith(c.error());
     if (!read)
-        return fail(source.error());
+        return failWith(source.error());
 
     const int fields = int(c.fields.size());
     const int sourceFields = sqlite3_column_count(read.get());
@@ -133,21 +128,21 @@ bool copyRecords(const QString& target, const QString& sourcePath, int firstReco
         if (++seen < firstRecord)
             continue;
         if (injected && written >= g_failCopiesAfter)
-            return fail(QStringLiteral("injected failure"));
+            return failWith(QStringLiteral("injected failure"));
         write.bind(1, next++);
         for (int i = 0; i < fields; ++i)
             if (!bindText(write.get(), i + 2, read.get(), i, i < sourceFields))
-                return fail(QStringLiteral("field %1 of record %2 of %3 does not hold a text")
-                                .arg(i + 1)
-                                .arg(seen)
-                                .arg(path));
+                return failWith(QStringLiteral("field %1 of record %2 of %3 does not hold a text")
+                                    .arg(i + 1)
+                                    .arg(seen)
+                                    .arg(path));
         if (write.step() != SQLITE_DONE)
-            return fail(c.error());
+            return failWith(c.error());
         sqlite3_reset(write.get());
         ++written;
     }
     if (rc != SQLITE_DONE)
-        return fail(source.error());
+        return failWith(source.error());
     if (!change.commit())
         return false;
     c.count = before + written;

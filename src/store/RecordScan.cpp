@@ -35,52 +35,20 @@ constexpr const char* cacheSizeSql = "PRAGMA cache_size = -512";
 std::atomic<int> g_forcedThreads{0};
 
 // One record of a range: the columns of the range's statement by field position.
-class ScanRecord final : public RecordView {
+class ScanRecord final : public StatementRecord<ScanRecord> {
 public:
     ScanRecord(sqlite3_stmt* stmt, const std::vector<int>& columnOf, const Connection& layout,
                const QString& database, int firstNumber)
-        : stmt_(stmt), columnOf_(columnOf), layout_(layout), database_(database),
-          number(firstNumber - 1) {}
-
+        : StatementRecord(layout, stmt, database), columnOf_(columnOf) {
+        number = firstNumber - 1;
+    }
     int fieldCount() const override { return int(columnOf_.size()); }
-    QString field(int position) const override {
-        const int col = columnOf(position);
-        return col < 0 ? QString() : readColumn(stmt_, col, database_, fieldName(position));
-    }
-    QString field(const QString& name) const override {
-        const int i = layout_.fieldIndex(name);
-        return i < 0 ? QString() : field(i + 1);
-    }
-    std::string_view bytes(int position) const override {
-        const int col = columnOf(position);
-        if (col < 0)
-            return {};
-        const int type = sqlite3_column_type(stmt_, col);
-        if (type == SQLITE_NULL)
-            return {};
-        const void* p =
-            type == SQLITE_BLOB ? sqlite3_column_blob(stmt_, col) : sqlite3_column_text(stmt_, col);
-        return {static_cast<const char*>(p), size_t(sqlite3_column_bytes(stmt_, col))};
-    }
-    std::string_view text(int position) const override {
-        const int col = columnOf(position);
-        return col < 0 ? std::string_view() : textBytes(stmt_, col, database_, fieldName(position));
-    }
-    int recordNumber() const override { return number; }
-
-private:
     int columnOf(int position) const {
         return position < 1 || position > fieldCount() ? -1 : columnOf_[size_t(position - 1)];
     }
-    const QString& fieldName(int position) const { return layout_.fields[position - 1]; }
 
-    sqlite3_stmt* stmt_;
+private:
     const std::vector<int>& columnOf_;
-    const Connection& layout_;
-    const QString& database_;
-
-public:
-    int number;
 };
 
 } // namespace

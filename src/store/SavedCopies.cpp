@@ -22,11 +22,6 @@ using namespace internal;
 
 namespace {
 
-bool fail(const QString& why) {
-    g_lastError = why;
-    return false;
-}
-
 QString systemError() {
     return QString::fromLocal8Bit(strerror(errno));
 }
@@ -87,27 +82,27 @@ bool saveCopy(const QString& name, const QString& targetPath) {
     const QString sourcePath = QFileInfo(filePathOf(name)).absoluteFilePath();
     const QString target = QFileInfo(targetPath).absoluteFilePath();
     if (sameFile(sourcePath, target) || isProgramFile(target))
-        return fail(QStringLiteral("%1 is one of the program's own files").arg(target));
+        return failWith(QStringLiteral("%1 is one of the program's own files").arg(target));
 
     // A read transaction on the database keeps every writer out while its bytes are copied.
     Connection reader(sourcePath);
     if (sqlite3_open_v2(QFile::encodeName(sourcePath).constData(), &reader.db,
                         SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-        return fail(reader.error());
+        return failWith(reader.error());
     waitForLocks(reader.db);
     if (!reader.exec("BEGIN") || !reader.exec("SELECT count(*) FROM sqlite_master"))
-        return fail(reader.error());
+        return failWith(reader.error());
 
     Descriptor from{::open(QFile::encodeName(sourcePath).constData(), O_RDONLY | O_CLOEXEC)};
     if (from.fd < 0)
-        return fail(systemError());
+        return failWith(systemError());
     const QFileInfo info(target);
     QByteArray temp =
         QFile::encodeName(QDir(info.absolutePath())
                               .filePath(QStringLiteral(".%1.saving-XXXXXX").arg(info.fileName())));
     Descriptor to{::mkstemp(temp.data())};
     if (to.fd < 0)
-        return fail(systemError());
+        return failWith(systemError());
     // An existing target keeps its permissions; a new one gets those of a new file.
     mode_t mode = 0666;
     struct stat st {};
@@ -128,7 +123,7 @@ bool saveCopy(const QString& name, const QString& targetPath) {
         ok = false, why = systemError();
     if (!ok) {
         ::unlink(temp.constData());
-        return fail(why);
+        return failWith(why);
     }
     Descriptor folder{::open(QFile::encodeName(info.absolutePath()).constData(),
                              O_RDONLY | O_DIRECTORY | O_CLOEXEC)};

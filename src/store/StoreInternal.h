@@ -191,6 +191,11 @@ struct OpenDatabase {
 };
 
 extern QString g_lastError;
+// Sets the last error; false.
+inline bool failWith(const QString& why) {
+    g_lastError = why;
+    return false;
+}
 extern std::map<QString, OpenDatabase> g_open; // by the name it was opened under
 extern QString g_current;
 
@@ -206,21 +211,22 @@ bool noDatabase();
 extern const RecordView* g_underTest;
 extern const Connection* g_underTestConnection;
 
-class RowView final : public RecordView {
+// A record read from the current row of a statement: the field at a position is the statement
+// column that Derived::columnOf gives (-1 outside the fields); the names are the layout's.
+template <typename Derived> class StatementRecord : public RecordView {
 public:
-    RowView(const Connection& c, sqlite3_stmt* stmt, int offset, const QString& database)
-        : c_(c), stmt_(stmt), offset_(offset), database_(database) {}
-    int fieldCount() const override { return int(c_.fields.size()); }
+    StatementRecord(const Connection& layout, sqlite3_stmt* stmt, const QString& database)
+        : layout_(layout), stmt_(stmt), database_(database) {}
     QString field(int position) const override {
-        const int col = columnOf(position);
-        return col < 0 ? QString() : readColumn(stmt_, col, database_, c_.fields[position - 1]);
+        const int col = self().columnOf(position);
+        return col < 0 ? QString() : readColumn(stmt_, col, database_, fieldName(position));
     }
     QString field(const QString& name) const override {
-        const int i = c_.fieldIndex(name);
+        const int i = layout_.fieldIndex(name);
         return i < 0 ? QString() : field(i + 1);
     }
     std::string_view bytes(int position) const override {
-        const int col = columnOf(position);
+        const int col = self().columnOf(position);
         if (col < 0)
             return {};
         const int type = sqlite3_column_type(stmt_, col);
@@ -231,24 +237,36 @@ public:
         return {static_cast<const char*>(p), size_t(sqlite3_column_bytes(stmt_, col))};
     }
     std::string_view text(int position) const override {
-        const int col = columnOf(position);
-        return col < 0 ? std::string_view()
-                       : textBytes(stmt_, col, database_, c_.fields[position - 1]);
+        const int col = self().columnOf(position);
+        return col < 0 ? std::string_view() : textBytes(stmt_, col, database_, fieldName(position));
     }
     int recordNumber() const override { return number; }
 
     int number = 0;
 
+protected:
+    const Connection& layout_;
+
 private:
-    // The statement column of a field position (1-based), -1 outside the fields.
+    const Derived& self() const { return static_cast<const Derived&>(*this); }
+    const QString& fieldName(int position) const { return layout_.fields[position - 1]; }
+
+    sqlite3_stmt* stmt_;
+    const QString& database_;
+};
+
+// A record of a statement that selects the fields in order from column `offset` on.
+class RowView final : public StatementRecord<RowView> {
+public:
+    RowView(const Connection& c, sqlite3_stmt* stmt, int offset, const QString& database)
+        : StatementRecord(c, stmt, database), offset_(offset) {}
+    int fieldCount() const override { return int(layout_.fields.size()); }
     int columnOf(int position) const {
         return position < 1 || position > fieldCount() ? -1 : position - 1 + offset_;
     }
 
-    const Connection& c_;
-    sqlite3_stmt* stmt_;
+private:
     int offset_;
-    const QString& database_;
 };
 
 // Runs visit over every record in record order; visit returns false to stop. Returns false on
