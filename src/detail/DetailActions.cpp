@@ -55,39 +55,39 @@ void goToLastRecord(DetailGrid& grid) {
     store::closeAllDatabases();
 }
 
-void insertBlankRecord(DetailGrid& grid) {
+namespace {
+
+// 插一 and 删一: nothing without a current row, the refusal on the settings row, else `act` on
+// the current row.
+template <typename Act> void editCurrentRow(DetailGrid& grid, const QString& refusal, Act act) {
     shell::useDatabase(dataFileName);
     const int row = grid.currentRow();
     switch (rowEditFor(row)) {
     case RowEdit::Nothing:
         break;
     case RowEdit::RefuseSettings:
-        messageBox(QStringLiteral("首行为设置行，不能在设置行前插入。"), 0x41, hint);
+        messageBox(refusal, 0x41, hint);
         break;
     case RowEdit::Act:
-        // The records from the current row on move down by one, whatever their fields hold.
-        changed(grid, store::insertRecordBefore(row, {}), DataFileChange::RecordsEdited);
+        changed(grid, act(row), DataFileChange::RecordsEdited);
         break;
     }
     store::closeDatabase(dataFileName);
 }
 
+} // namespace
+
+void insertBlankRecord(DetailGrid& grid) {
+    // The records from the current row on move down by one, whatever their fields hold.
+    editCurrentRow(grid, QStringLiteral("首行为设置行，不能在设置行前插入。"),
+                   [](int row) { return store::insertRecordBefore(row, {}); });
+}
+
 void deleteCurrentRecord(DetailGrid& grid) {
-    shell::useDatabase(dataFileName);
-    const int row = grid.currentRow();
-    switch (rowEditFor(row)) {
-    case RowEdit::Nothing:
-        break;
-    case RowEdit::RefuseSettings:
-        messageBox(QStringLiteral("首行为设置行，不能单独删除。"), 0x41, hint);
-        break;
-    case RowEdit::Act:
+    editCurrentRow(grid, QStringLiteral("首行为设置行，不能单独删除。"), [](int row) {
         store::goToRecord(row);
-        changed(grid, store::currentRecordNumber() == row && store::deleteRecord(),
-                DataFileChange::RecordsEdited);
-        break;
-    }
-    store::closeDatabase(dataFileName);
+        return store::currentRecordNumber() == row && store::deleteRecord();
+    });
 }
 
 void removeAllRecords(DetailGrid& grid) {
