@@ -12,7 +12,7 @@
 
 #include "BenchData.h"
 #include "CountingPrompts.h"
-#include "Rss.h"
+#include "Measure.h"
 #include "cross/CrossActions.h"
 #include "cross/CrossAnalysisWindow.h"
 #include "shell/Globals.h"
@@ -24,7 +24,6 @@
 #include "store/RecordStoreTesting.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,12 +31,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,45 +42,12 @@ using namespace tabulon;
 
 namespace {
 
-// The settings row and `records` questionnaires: each question 0 … 4 codes, now and then a
-// non-code or a Chinese character.
+// The settings row and `records` questionnaires of mixed answers.
 double buildCrossDataFile(const QString& folder, int records) {
     QRandomGenerator rng(12);
-    const char codes[] = "123456789UVWXYZ";
     return bench::buildDataFile(
         folder, records, QStringLiteral("O###"), [](int r) { return std::to_string(10000 + r); },
-        [&](int, int) {
-            std::string answer;
-            const int n = int(rng.bounded(5));
-            for (int k = 0; k < n; ++k)
-                answer += codes[rng.bounded(15)];
-            const quint32 odd = rng.bounded(200);
-            if (odd == 0)
-                answer += "中";
-            else if (odd == 1)
-                answer += "0";
-            return answer;
-        });
-}
-
-// Reads every field of every record; returns the bytes read so nothing is optimised away.
-long long bareScan(const QString& folder) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2((folder + "/pmrx003.edb").toUtf8().constData(), &db, SQLITE_OPEN_READONLY,
-                    nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM records", -1, &st, nullptr);
-    long long bytes = 0;
-    const int columns = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        for (int c = 0; c < columns; ++c) {
-            const unsigned char* text = sqlite3_column_text(st, c);
-            const int n = sqlite3_column_bytes(st, c);
-            bytes += n + (text && n ? text[0] : 0);
-        }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return bytes;
+        [&](int, int) { return bench::mixedAnswer(rng); });
 }
 
 // Scheme s: six conditions on questions spread over the file (or, with sameQuestions, on the
@@ -111,23 +74,8 @@ void writeSchemes(int count, bool sameQuestions = false) {
     store::closeAllDatabases();
 }
 
-struct Timing {
-    double bestMs = 1e300;
-    long peakGrowthKiB = 0;
-};
-
-void measure(Timing& t, const std::function<void()>& step) {
-    bench::resetPeakRss();
-    const long before = bench::currentRssKiB();
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    t.bestMs = std::min(t.bestMs, ms);
-    t.peakGrowthKiB = std::max(t.peakGrowthKiB, bench::peakRssSinceResetKiB() - before);
-}
-
-void printLine(const char* what, const Timing& t, const Timing& bare, const QString& extra) {
+void printLine(const char* what, const bench::Timing& t, const bench::Timing& bare,
+               const QString& extra) {
     std::printf("  %-34s %8.1f ms  ratio %.2f, peak RSS +%.1f MiB%s\n", what, t.bestMs,
                 t.bestMs / bare.bestMs, double(t.peakGrowthKiB) / 1024.0,
                 extra.toUtf8().constData());
@@ -136,19 +84,9 @@ void printLine(const char* what, const Timing& t, const Timing& bare, const QStr
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<int> sizes;
-    std::vector<int> threadCounts{1, 2, 4, 8, 0};
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--threads" && i + 1 < argc) {
-            threadCounts.clear();
-            for (const QString& t : QString::fromLatin1(argv[++i]).split(QLatin1Char(',')))
-                threadCounts.push_back(t.toInt());
-            continue;
-        }
-        sizes.push_back(std::atoi(argv[i]));
-    }
-    if (sizes.empty())
-        sizes = {100000, 1000000};
+    const bench::SizesAndThreads args = bench::parseSizesAndThreads(argc, argv);
+    const std::vector<int>& sizes = args.sizes;
+    const std::vector<int>& threadCounts = args.threads;
 
     QApplication app(argc, argv);
     shell::registerFontSubstitutions();
@@ -171,8 +109,8 @@ int main(int argc, char** argv) {
                     double(QFile(dir.path() + "/pmrx003.edb").size()) / 1048576.0, buildSeconds);
         store::setWorkingFolder(dir.path());
 
-        Timing bare, engineScan, oneScheme, sameSix;
-        std::map<int, Timing> instant, twentySchemes, click;
+        bench::Timing bare, engineScan, oneScheme, sameSix;
+        std::map<int, bench::Timing> instant, twentySchemes, click;
         std::map<int, int> ranges;
         long long bytes = 0;
         int seen = 0;
@@ -183,8 +121,8 @@ int main(int argc, char** argv) {
         window.show();
         QApplication::processEvents();
         for (int round = 0; round < 3; ++round) {
-            measure(bare, [&] { bytes = bareScan(dir.path()); });
-            measure(engineScan, [&] {
+            bench::measure(bare, [&] { bytes = bench::bareScan(dir.path() + "/pmrx003.edb"); });
+            bench::measure(engineScan, [&] {
                 store::openDatabase(store::dataFileName);
                 store::selectDatabase(store::dataFileName);
                 seen = 0;
@@ -192,16 +130,18 @@ int main(int argc, char** argv) {
                 store::closeAllDatabases();
             });
             writeSchemes(1);
-            measure(oneScheme, [&] { one = cross::analyseSchemes(); });
+            bench::measure(oneScheme, [&] { one = cross::analyseSchemes(); });
             writeSchemes(20, true);
-            measure(sameSix, [&] { same = cross::analyseSchemes(); });
+            bench::measure(sameSix, [&] { same = cross::analyseSchemes(); });
             writeSchemes(20);
             for (int threads : threadCounts) {
                 store::testing::setScanThreads(threads);
                 ranges[threads] = store::RecordScan(store::dataFileName).rangeCount();
-                measure(instant[threads], [&] { counts = cross::countPickedConditions(six); });
-                measure(twentySchemes[threads], [&] { twenty = cross::analyseSchemes(); });
-                measure(click[threads], [&] { window.button(QStringLiteral("分析1"))->click(); });
+                bench::measure(instant[threads],
+                               [&] { counts = cross::countPickedConditions(six); });
+                bench::measure(twentySchemes[threads], [&] { twenty = cross::analyseSchemes(); });
+                bench::measure(click[threads],
+                               [&] { window.button(QStringLiteral("分析1"))->click(); });
                 boxChars = window.resultBox()->toPlainText().size();
             }
             store::testing::setScanThreads(0);
@@ -227,7 +167,8 @@ int main(int argc, char** argv) {
             char label[32];
             std::snprintf(label, sizeof label, threads ? "%d" : "auto (%d)", ranges[threads]);
             std::printf("  %-9s", label);
-            for (const Timing* t : {&instant[threads], &twentySchemes[threads], &click[threads]})
+            for (const bench::Timing* t :
+                 {&instant[threads], &twentySchemes[threads], &click[threads]})
                 std::printf("  %8.1f ms %4.2f× %+5.1fM", t->bestMs, t->bestMs / bare.bestMs,
                             double(t->peakGrowthKiB) / 1024.0);
             std::printf("\n");

@@ -23,8 +23,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sqlite3.h>
-
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -49,25 +47,11 @@ std::string number(int record) {
     return buffer;
 }
 
-// Every field of every record stepped through and its text taken, as a reader would.
+// The bare scan of the file, in seconds.
 double bareScan(const QString& path, long long* bytes) {
     QElapsedTimer t;
     t.start();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM records ORDER BY rowid", -1, &s, nullptr);
-    long long total = 0;
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        const int n = sqlite3_column_count(s);
-        for (int i = 0; i < n; ++i) {
-            sqlite3_column_text(s, i);
-            total += sqlite3_column_bytes(s, i);
-        }
-    }
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    *bytes = total;
+    *bytes = bench::bareScan(path);
     return double(t.nsecsElapsed()) / 1e9;
 }
 

@@ -9,6 +9,7 @@
 //   preview      the preview dialog opened and its first page painted (render included)
 // --shot saves the preview dialog as it first shows.
 
+#include "BenchData.h"
 #include "Rss.h"
 #include "report/PrintActions.h"
 #include "report/PrintDocument.h"
@@ -26,8 +27,6 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -59,24 +58,6 @@ void buildResultTable() {
             store::appendRecord(counts(QStringLiteral("%1-%2").arg(q).arg(p)));
     store::commitTransaction();
     store::closeAllDatabases();
-}
-
-long long bareScan(const QString& path) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM records", -1, &st, nullptr);
-    long long bytes = 0;
-    const int columns = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        for (int c = 0; c < columns; ++c) {
-            const unsigned char* text = sqlite3_column_text(st, c);
-            const int n = sqlite3_column_bytes(st, c);
-            bytes += n + (text && n ? text[0] : 0);
-        }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return bytes;
 }
 
 double timeMs(const std::function<void()>& step) {
@@ -111,7 +92,7 @@ int main(int argc, char** argv) {
     long long bytes = 0;
     int countRows = 0, pages = 0;
     for (int round = 0; round < 3; ++round) {
-        bare = std::min(bare, timeMs([&] { bytes = bareScan(resultPath); }));
+        bare = std::min(bare, timeMs([&] { bytes = bench::bareScan(resultPath); }));
         rebuild = std::min(rebuild, timeMs([&] {
                                countRows = report::rebuildPrintTable(questionnaires).countRows;
                                store::closeAllDatabases();

@@ -3,6 +3,8 @@
 #include "store/RecordStore.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -51,6 +53,37 @@ double buildDataFile(const QString& folder, int records, const QString& question
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return double(timer.nsecsElapsed()) / 1e9;
+}
+
+std::string mixedAnswer(QRandomGenerator& rng) {
+    const char codes[] = "123456789UVWXYZ";
+    std::string answer;
+    const int n = int(rng.bounded(5));
+    for (int k = 0; k < n; ++k)
+        answer += codes[rng.bounded(15)];
+    const quint32 odd = rng.bounded(200);
+    if (odd == 0)
+        answer += "中";
+    else if (odd == 1)
+        answer += "0";
+    return answer;
+}
+
+long long bareScan(const QString& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM records", -1, &s, nullptr);
+    long long bytes = 0;
+    const int columns = sqlite3_column_count(s);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        for (int c = 0; c < columns; ++c) {
+            sqlite3_column_text(s, c);
+            bytes += sqlite3_column_bytes(s, c);
+        }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return bytes;
 }
 
 } // namespace tabulon::bench

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QRandomGenerator;
+
 #include <functional>
 #include <string>
 
@@ -20,5 +22,13 @@ void writeSettingsRow(const QString& questionSpec);
 double buildDataFile(const QString& folder, int records, const QString& questionSpec,
                      const std::function<std::string(int record)>& numberFor,
                      const std::function<std::string(int record, int question)>& answerFor);
+
+// An answer of 0 … 4 codes out of 1 … 9, U … Z, now and then followed by a non-code ("0") or a
+// Chinese character.
+std::string mixedAnswer(QRandomGenerator& rng);
+
+// The yardstick of the benchmarks: every field of every record of the file at `path` read as
+// text through the SQLite C API on one read-only connection. Returns the bytes of text read.
+long long bareScan(const QString& path);
 
 } // namespace tabulon::bench

@@ -78,6 +78,18 @@ struct FileRun {
     QString picked(const QString& name) const {
         return run.folder.file(QStringLiteral("picked/") + name);
     }
+    // A data file of `rows` in the picked folder.
+    QString pickedDataFile(const QString& name, const Rows& rows) const {
+        const QString p = picked(name);
+        EXPECT_TRUE(writeDataFile(p, rows));
+        return p;
+    }
+    // A link in the picked folder to the program's data file.
+    QString linkToData() const {
+        const QString p = picked(QStringLiteral("link.edb"));
+        EXPECT_TRUE(QFile::link(data(), p));
+        return p;
+    }
     QStringList pickedFolder() const {
         return QDir(run.folder.file(QStringLiteral("picked")))
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -96,11 +108,7 @@ const Rows otherLayoutRows{{"1", "2.5", "A"}, {"", "text", "中"}, {"7", "", ""}
 std::vector<Source> sources() {
     return {
         {"another data file",
-         [](FileRun& r) {
-             const QString p = r.picked(QStringLiteral("other.edb"));
-             EXPECT_TRUE(writeDataFile(p, otherRows));
-             return p;
-         },
+         [](FileRun& r) { return r.pickedDataFile(QStringLiteral("other.edb"), otherRows); },
          otherRows},
         {"another layout",
          [](FileRun& r) {
@@ -114,8 +122,7 @@ std::vector<Source> sources() {
          otherLayoutRows},
         {"a file holding a value that is not a text",
          [](FileRun& r) {
-             const QString p = r.picked(QStringLiteral("blob.edb"));
-             EXPECT_TRUE(writeDataFile(p, otherRows));
+             const QString p = r.pickedDataFile(QStringLiteral("blob.edb"), otherRows);
              EXPECT_TRUE(RawFile(p).putBlob(4, QStringLiteral("n1")));
              return p;
          },
@@ -144,17 +151,10 @@ std::vector<Source> sources() {
          },
          std::nullopt},
         {"the data file by its full path", [](FileRun& r) { return r.data(); }, dataRows},
-        {"the data file by a link",
-         [](FileRun& r) {
-             const QString p = r.picked(QStringLiteral("link.edb"));
-             EXPECT_TRUE(QFile::link(r.data(), p));
-             return p;
-         },
-         dataRows},
+        {"the data file by a link", [](FileRun& r) { return r.linkToData(); }, dataRows},
         {"a database in WAL mode",
          [](FileRun& r) {
-             const QString p = r.picked(QStringLiteral("wal.edb"));
-             EXPECT_TRUE(writeDataFile(p, otherRows));
+             const QString p = r.pickedDataFile(QStringLiteral("wal.edb"), otherRows);
              EXPECT_TRUE(execSql(p, QStringLiteral("PRAGMA journal_mode=WAL;")));
              EXPECT_FALSE(QFileInfo::exists(p + QStringLiteral("-wal")));
              return p;
@@ -400,20 +400,9 @@ TEST(WholeFiles, SaveWritesAByteForByteCopyOrNothing) {
          },
          true},
         {"an existing file",
-         [](FileRun& r) {
-             const QString p = r.picked(QStringLiteral("old.edb"));
-             EXPECT_TRUE(writeDataFile(p, otherRows));
-             return p;
-         },
-         true},
+         [](FileRun& r) { return r.pickedDataFile(QStringLiteral("old.edb"), otherRows); }, true},
         {"the data file", [](FileRun& r) { return r.data(); }, false},
-        {"the data file by a link",
-         [](FileRun& r) {
-             const QString p = r.picked(QStringLiteral("link.edb"));
-             EXPECT_TRUE(QFile::link(r.data(), p));
-             return p;
-         },
-         false},
+        {"the data file by a link", [](FileRun& r) { return r.linkToData(); }, false},
         {"pmrx003b.edb",
          [](FileRun&) {
              shell::useDatabase(store::resultTableName);
