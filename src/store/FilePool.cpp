@@ -165,21 +165,9 @@ QString connect(Connection& c, const QStringList* layout) {
     if (why.isEmpty()) {
         // The probe's read transaction is still open, so no commit can come between its count
         // and the read-write handle's first read: what the probe learnt holds for it.
-        if (sqlite3_open_v2(QFile::encodeName(c.path).constData(), &c.db,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-            g_lastError = c.error();
-            c.close();
-            return QStringLiteral("unreadable");
-        }
-        sqlite3_extended_result_codes(c.db, 1);
-        waitForLocks(c.db);
-        c.exec("BEGIN");
-        if (!c.exec("SELECT 1 FROM sqlite_master LIMIT 1")) {
-            rc = sqlite3_extended_errcode(c.db);
-            g_lastError = c.error();
-            c.close();
+        rc = c.openReading(SQLITE_OPEN_READWRITE);
+        if (rc != SQLITE_OK)
             return failureOf(rc);
-        }
         c.refresh();
         c.table = probe.table;
         c.setFields(probe.fields);

@@ -10,28 +10,20 @@ using namespace internal;
 bool writeFieldOf(const QString& name, int record, int position, const QString& text) {
     QString why;
     Connection* found = acquire(name, false, &why);
-    if (!found) {
-        g_lastError = QStringLiteral("%1 cannot be opened (%2)").arg(name, why);
-        return false;
-    }
+    if (!found)
+        return failWith(QStringLiteral("%1 cannot be opened (%2)").arg(name, why));
     Connection& c = *found;
     const long long rowid = c.rowidOf(record);
-    if (!rowid || position < 1 || position > int(c.fields.size())) {
-        g_lastError =
-            QStringLiteral("no field %1 in record %2 of %3").arg(position).arg(record).arg(name);
-        return false;
-    }
+    if (!rowid || position < 1 || position > int(c.fields.size()))
+        return failWith(
+            QStringLiteral("no field %1 in record %2 of %3").arg(position).arg(record).arg(name));
     Statement s(c, "UPDATE " + c.table + " SET " + c.quotedFields[size_t(position - 1)] +
                        " = ?1 WHERE " + c.rowid + " = ?2");
     if (!s)
-        return false;
+        return failWith(c.error());
     s.bind(1, text);
     s.bind(2, rowid);
-    if (s.step() != SQLITE_DONE) {
-        g_lastError = c.error();
-        return false;
-    }
-    return true;
+    return s.step() == SQLITE_DONE || failWith(c.error());
 }
 
 } // namespace tabulon::store

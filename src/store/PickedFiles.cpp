@@ -71,21 +71,6 @@ bool openPicked(const QString& path, Connection* source) {
     return true;
 }
 
-// Binds field i of the source's row as text: NULL as the empty text, a BLOB refused. The
-// bound bytes stay valid until the source steps on.
-bool bindText(sqlite3_stmt* to, int parameter, sqlite3_stmt* from, int column, bool present) {
-    const int type = present ? sqlite3_column_type(from, column) : SQLITE_NULL;
-    if (type == SQLITE_BLOB)
-        return false;
-    if (type == SQLITE_NULL) {
-        sqlite3_bind_text(to, parameter, "", 0, SQLITE_STATIC);
-        return true;
-    }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(from, column));
-    sqlite3_bind_text(to, parameter, text, sqlite3_column_bytes(from, column), SQLITE_STATIC);
-    return true;
-}
-
 bool copyRecords(const QString& target, const QString& sourcePath, int firstRecord, bool replace) {
     const QString path = QFileInfo(sourcePath).absoluteFilePath(); // never read as a URI
     if (sameFile(filePathOf(target), path))
@@ -131,7 +116,7 @@ bool copyRecords(const QString& target, const QString& sourcePath, int firstReco
             return failWith(QStringLiteral("injected failure"));
         write.bind(1, next++);
         for (int i = 0; i < fields; ++i)
-            if (!bindText(write.get(), i + 2, read.get(), i, i < sourceFields))
+            if (!bindColumnText(write.get(), i + 2, read.get(), i, i < sourceFields, SQLITE_STATIC))
                 return failWith(QStringLiteral("field %1 of record %2 of %3 does not hold a text")
                                     .arg(i + 1)
                                     .arg(seen)
@@ -145,15 +130,13 @@ bool copyRecords(const QString& target, const QString& sourcePath, int firstReco
         return failWith(source.error());
     if (!change.commit())
         return false;
-    c.count = before + written;
-    if (replace)
-        c.dense = true;
-    c.rowids.clear();
-    c.rowidsValid = false;
-    if (replace)
-        for (auto& [name, open] : g_open)
-            if (open.connection == &c)
-                open.current = 0;
+    if (replace) {
+        recordsReplaced(c, written);
+    } else {
+        c.count = before + written;
+        c.rowids.clear();
+        c.rowidsValid = false;
+    }
     return true;
 }
 

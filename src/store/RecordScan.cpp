@@ -126,15 +126,8 @@ void RecordScan::open(int threads) {
         if (i > 0) {
             ranges_.push_back(std::make_unique<Range>(path));
             Connection& c = ranges_.back()->connection;
-            if (sqlite3_open_v2(QFile::encodeName(path).constData(), &c.db,
-                                SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-                fail(c.db ? c.error() : QStringLiteral("out of memory"));
-                return;
-            }
-            sqlite3_extended_result_codes(c.db, 1);
-            waitForLocks(c.db);
-            if (!c.exec("BEGIN") || !c.exec("SELECT 1 FROM sqlite_master LIMIT 1")) {
-                fail(c.error());
+            if (c.openReading(SQLITE_OPEN_READONLY) != SQLITE_OK) {
+                fail(lastError());
                 return;
             }
         }

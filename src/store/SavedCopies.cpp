@@ -86,12 +86,8 @@ bool saveCopy(const QString& name, const QString& targetPath) {
 
     // A read transaction on the database keeps every writer out while its bytes are copied.
     Connection reader(sourcePath);
-    if (sqlite3_open_v2(QFile::encodeName(sourcePath).constData(), &reader.db,
-                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-        return failWith(reader.error());
-    waitForLocks(reader.db);
-    if (!reader.exec("BEGIN") || !reader.exec("SELECT count(*) FROM sqlite_master"))
-        return failWith(reader.error());
+    if (reader.openReading(SQLITE_OPEN_READONLY) != SQLITE_OK)
+        return false;
 
     Descriptor from{::open(QFile::encodeName(sourcePath).constData(), O_RDONLY | O_CLOEXEC)};
     if (from.fd < 0)

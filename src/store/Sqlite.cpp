@@ -2,6 +2,8 @@
 
 #include "store/StoreInternal.h"
 
+#include <QFile>
+
 namespace tabulon::store {
 
 FieldTypeError::FieldTypeError(QString database_, QString field_)
@@ -64,6 +66,25 @@ void Connection::close() {
     }
     db = nullptr;
     userTransaction = false;
+}
+
+int Connection::openReading(int flags) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        const int rc = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+        g_lastError = db ? error() : QStringLiteral("out of memory");
+        close();
+        return rc;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    waitForLocks(db);
+    if (!exec("BEGIN") || !exec("SELECT 1 FROM sqlite_master LIMIT 1")) {
+        const int rc = sqlite3_extended_errcode(db);
+        g_lastError = error();
+        close();
+        return rc;
+    }
+    return SQLITE_OK;
 }
 
 bool Connection::exec(const char* sql) {

@@ -68,6 +68,23 @@ inline std::string_view textBytes(sqlite3_stmt* s, int col, const QString& datab
     return {p, size_t(sqlite3_column_bytes(s, col))};
 }
 
+// Binds column `column` of the current row of `from` as text to parameter `parameter` of `to`:
+// NULL (and a column the row does not have: present false) as the empty text. False for a BLOB,
+// which is bound to nothing. With SQLITE_STATIC the bytes stay valid until `from` steps on.
+inline bool bindColumnText(sqlite3_stmt* to, int parameter, sqlite3_stmt* from, int column,
+                           bool present, sqlite3_destructor_type keep) {
+    const int type = present ? sqlite3_column_type(from, column) : SQLITE_NULL;
+    if (type == SQLITE_BLOB)
+        return false;
+    if (type == SQLITE_NULL) {
+        sqlite3_bind_text(to, parameter, "", 0, SQLITE_STATIC);
+    } else {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(from, column));
+        sqlite3_bind_text(to, parameter, text, sqlite3_column_bytes(from, column), keep);
+    }
+    return true;
+}
+
 class Connection;
 
 // A prepared statement borrowed from its connection's cache and given back, reset, on
@@ -103,6 +120,10 @@ public:
     ~Connection() { close(); }
 
     void close();
+    // Opens the handle with `flags`, with extended result codes and the lock waits of every
+    // handle, and begins a read transaction whose first read takes the file's read lock.
+    // SQLITE_OK, or sqlite's code with the last error set and the handle closed.
+    int openReading(int flags);
     bool exec(const char* sql);
     QString error() const { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString(); }
 
@@ -204,6 +225,9 @@ OpenDatabase* current();
 OpenDatabase* currentRefreshed();
 // Sets the last error for a call without a current database; false.
 bool noDatabase();
+// After every record of c was replaced by `count` new ones (WholeFile.cpp): the count kept, the
+// rowids 1 … count, and no database open on c with a current record.
+void recordsReplaced(Connection& c, int count);
 
 // --- records (CurrentRecord.cpp) --------------------------------------------------------------
 

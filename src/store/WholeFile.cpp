@@ -19,14 +19,18 @@ bool removeAllRecords() {
     }
     if (!change.commit())
         return false;
-    c.count = 0;
+    recordsReplaced(c, 0);
+    return true;
+}
+
+void internal::recordsReplaced(Connection& c, int count) {
+    c.count = count;
     c.dense = true;
     c.rowids.clear();
     c.rowidsValid = false;
     for (auto& [name, open] : g_open)
         if (open.connection == &c)
             open.current = 0;
-    return true;
 }
 
 int copyRecordsFrom(const QString& name) {
@@ -66,22 +70,15 @@ int copyRecordsFrom(const QString& name) {
     int rc;
     while ((rc = read.step()) == SQLITE_ROW) {
         write.bind(1, next++);
-        for (int i = 0; i < fields; ++i) {
-            const int type = i < sourceFields ? sqlite3_column_type(read.get(), i) : SQLITE_NULL;
-            if (type == SQLITE_BLOB) {
+        for (int i = 0; i < fields; ++i)
+            if (!bindColumnText(write.get(), i + 2, read.get(), i, i < sourceFields,
+                                SQLITE_TRANSIENT)) {
                 g_lastError = QStringLiteral("field %1 of record %2 of %3 does not hold a text")
                                   .arg(source.fields[i])
                                   .arg(copied + 1)
                                   .arg(name);
                 return 0;
             }
-            if (type == SQLITE_NULL)
-                sqlite3_bind_text(write.get(), i + 2, "", 0, SQLITE_STATIC);
-            else
-                sqlite3_bind_text(write.get(), i + 2,
-                                  reinterpret_cast<const char*>(sqlite3_column_text(read.get(), i)),
-                                  sqlite3_column_bytes(read.get(), i), SQLITE_TRANSIENT);
-        }
         if (write.step() != SQLITE_DONE) {
             g_lastError = target.error();
             return 0;
