@@ -5,7 +5,7 @@
 namespace tabulon::calc {
 
 char codeByte(int k) {
-    return k <= 9 ? char('0' + k) : char('U' + (k - 10));
+    return store::codeCharOf(k);
 }
 
 QString codeText(int k) {

@@ -17,11 +17,7 @@ inline constexpr int codeCount = 15;
 
 // 1 … 15 for a code byte, 0 for every other byte (lower case, "0", "A" … "I", "#", high bytes).
 constexpr int codeIndexOfByte(unsigned char byte) {
-    if (byte >= '1' && byte <= '9')
-        return byte - '0';
-    if (byte >= 'U' && byte <= 'Z')
-        return byte - 'U' + 10;
-    return 0;
+    return store::codeIndexOfChar(byte);
 }
 
 // The code of index k (1 … 15) as its byte and as text.

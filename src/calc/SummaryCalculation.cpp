@@ -127,12 +127,6 @@ std::vector<ResultRecord> resultRecords(const PositionCounter& counts,
     return records;
 }
 
-void openForCalculation(const QString& name) {
-    if (!store::openDatabase(name))
-        store::createDatabase(name);
-    store::selectDatabase(name);
-}
-
 SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
                                 const ProgressSink& progress) {
     SummaryOutcome outcome;
@@ -141,7 +135,7 @@ SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
     run.write(head.mid(0, 2));
 
     // A data file that cannot be opened leaves the result table untouched.
-    openForCalculation(dataFileName);
+    store::openOrCreate(dataFileName);
     if (store::currentDatabase() != dataFileName) {
         outcome.dataUnreadable = true;
         return outcome;
@@ -149,7 +143,7 @@ SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
     const int records = store::recordCount();
 
     // The result table is emptied inside its own transaction, so a failure leaves it whole.
-    openForCalculation(resultTableName);
+    store::openOrCreate(resultTableName);
     if (!run.selectResultTable() || !store::beginTransaction()) {
         store::closeDatabase(resultTableName);
         return outcome;

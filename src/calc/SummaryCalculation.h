@@ -48,9 +48,6 @@ struct SummaryOutcome {
     std::array<int, codeCount> lastTotals{}; // question 60's totals, as pass one leaves them
 };
 
-// Open a database by name, once more by creating it when the open fails, and select it.
-void openForCalculation(const QString& name);
-
 // The whole calculation up to and including "完成计算..." on the board; "pmrx003b" is closed
 // afterwards and "pmrx003" stays open. On a failure of the result table it stops writing
 // progress, rolls the table back and returns written = false. A data file that cannot be opened

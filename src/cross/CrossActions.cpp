@@ -17,18 +17,6 @@ namespace {
 using store::dataFileName;
 using store::schemeFileName;
 
-// The open of the scheme file: a failed open is followed by a create, or by a second open.
-enum class Retry { create, open };
-void openSchemeFile(Retry retry) {
-    if (!store::openDatabase(schemeFileName)) {
-        if (retry == Retry::create)
-            store::createDatabase(schemeFileName);
-        else
-            store::openDatabase(schemeFileName);
-    }
-    store::selectDatabase(schemeFileName);
-}
-
 // Every database closed when the analysis ends, also when a field that is not a text stops it.
 struct ClosesAll {
     ClosesAll() = default;
@@ -44,17 +32,11 @@ void reportUnreadableDataFile() {
         QStringLiteral("错误"));
 }
 
-void openDataFile() {
-    if (!store::openDatabase(dataFileName))
-        store::createDatabase(dataFileName);
-    store::selectDatabase(dataFileName);
-}
-
 } // namespace
 
 InstantCounts countPickedConditions(const PickedRows& rows) {
     const ClosesAll closes;
-    openDataFile();
+    store::openOrCreate(dataFileName);
     InstantCounts result;
     result.questionnaires = store::countMatching() - 1;
     const std::optional<std::vector<int>> counts = countCrossMatches({conditionsFromPicks(rows)});
@@ -71,14 +53,14 @@ InstantCounts countPickedConditions(const PickedRows& rows) {
 SchemeAnalysis analyseSchemes() {
     const ClosesAll closes;
     SchemeAnalysis analysis;
-    openDataFile();
+    store::openOrCreate(dataFileName);
     analysis.questionnaires = store::recordCount() - 1;
     store::closeDatabase(dataFileName);
 
     // Every scheme read once, in record order: the texts shown and the conditions cut.
     std::vector<std::array<QString, conditionCount>> shown;
     std::vector<CrossConditions> schemes;
-    openSchemeFile(Retry::create);
+    store::openOrCreate(schemeFileName);
     store::forEachRecord([&](const store::RecordView& record) {
         std::array<QString, conditionCount> fields;
         std::array<QString, conditionCount> display;
@@ -91,7 +73,7 @@ SchemeAnalysis analyseSchemes() {
     });
     store::closeAllDatabases();
 
-    openDataFile();
+    store::openOrCreate(dataFileName);
     const std::optional<std::vector<int>> read = countCrossMatches(schemes);
     store::closeAllDatabases();
     if (!read) {
@@ -111,13 +93,13 @@ void storeScheme(const PickedRows& rows) {
     QStringList texts;
     for (const PickedRow& row : rows)
         texts << schemeConditionText(row);
-    openSchemeFile(Retry::create);
+    store::openOrCreate(schemeFileName);
     store::appendRecord(texts);
     store::closeAllDatabases();
 }
 
 void deleteScheme(int recordNumber) {
-    openSchemeFile(Retry::open);
+    store::useDatabase(schemeFileName);
     if (recordNumber >= 1 && recordNumber <= store::recordCount()) {
         store::goToRecord(recordNumber);
         if (store::currentRecordNumber() == recordNumber)
@@ -130,7 +112,7 @@ bool confirmAndClearSchemes() {
     if (shell::messageBox(QStringLiteral("确认清除全部交叉分析预设方案？"), 0x41,
                           QStringLiteral("提示")) != 0)
         return false;
-    openSchemeFile(Retry::create);
+    store::openOrCreate(schemeFileName);
     store::removeAllRecords();
     store::closeDatabase(schemeFileName);
     return true;

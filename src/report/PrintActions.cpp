@@ -18,12 +18,6 @@ const QString& printTable = store::printTableName;
 constexpr int askStyle = 0x21; // question icon, OK and Cancel
 const QString askTitle = QStringLiteral("询问");
 
-// Opens a database by name, once more when the first open fails; does not select it.
-void openTwice(const QString& name) {
-    if (!store::openDatabase(name))
-        store::openDatabase(name);
-}
-
 // Every record of the result table, in its order.
 std::vector<store::Record> resultRecords() {
     store::selectDatabase(resultTable);
@@ -55,8 +49,8 @@ bool writePrintTable(const PrintTableContents& table) {
 }
 
 Rebuild rebuildPrintTable(int questionnaires) {
-    openTwice(resultTable);
-    openTwice(printTable);
+    store::openOnceMore(resultTable);
+    store::openOnceMore(printTable);
     if (!store::isOpen(resultTable) || !store::isOpen(printTable)) {
         store::closeDatabase(resultTable);
         store::closeDatabase(printTable);
@@ -70,7 +64,7 @@ Rebuild rebuildPrintTable(int questionnaires) {
 }
 
 void printSummaryReport(int questionnaires, const std::function<void()>& rebuilt) {
-    openTwice(resultTable);
+    store::openOnceMore(resultTable);
     if (shell::messageBox(QStringLiteral("请确认开始打印统计结果数据。"), askStyle, askTitle) != 0)
         return;
 

@@ -4,9 +4,19 @@
 
 namespace tabulon::store {
 
-void useDatabase(const QString& name) {
+void openOnceMore(const QString& name) {
     if (!openDatabase(name))
         openDatabase(name);
+}
+
+void useDatabase(const QString& name) {
+    openOnceMore(name);
+    selectDatabase(name);
+}
+
+void openOrCreate(const QString& name) {
+    if (!openDatabase(name))
+        createDatabase(name);
     selectDatabase(name);
 }
 

@@ -42,8 +42,13 @@ constexpr char codeCharOf(int answer) {
 }
 
 // Opens a database by name, once more when the first open fails (the second result is not
-// looked at), and makes it current. When both opens fail there is no current database, and
+// looked at).
+void openOnceMore(const QString& name);
+// The same, and makes it current. When both opens fail there is no current database, and
 // every record operation then does nothing.
 void useDatabase(const QString& name);
+// Opens a database by name, creating a missing known file when the open fails, and makes it
+// current.
+void openOrCreate(const QString& name);
 
 } // namespace tabulon::store
