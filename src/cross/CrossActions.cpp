@@ -46,7 +46,7 @@ InstantCounts countPickedConditions(const PickedRows& rows) {
         return result;
     }
     result.count = counts->front();
-    result.share = shareText(result.count, result.questionnaires);
+    result.share = store::shareText(result.count, result.questionnaires);
     return result;
 }
 
@@ -84,8 +84,8 @@ SchemeAnalysis analyseSchemes() {
     const std::vector<int>& counts = *read;
 
     for (std::size_t i = 0; i < schemes.size(); ++i)
-        analysis.paragraphs << resultParagraph(int(i) + 1, shown[i], counts[i],
-                                               shareText(counts[i], analysis.questionnaires));
+        analysis.paragraphs << resultParagraph(
+            int(i) + 1, shown[i], counts[i], store::shareText(counts[i], analysis.questionnaires));
     return analysis;
 }
 

@@ -5,20 +5,6 @@
 
 namespace tabulon::cross {
 
-namespace {
-
-QString trimmedSpaces(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
-
-} // namespace
-
 QString pickerItem(int number) {
     return QString::number(number).rightJustified(2, QLatin1Char(' '));
 }
@@ -64,8 +50,8 @@ CrossConditions conditionsFromPicks(const PickedRows& rows) {
 CrossCondition conditionFromSchemeText(const QString& stored) {
     const QByteArray bytes = store::gbkBytes(stored);
     CrossCondition c;
-    c.question = trimmedSpaces(store::fromGbk(bytes.mid(2, 2)));
-    c.code = answerCodeOf(trimmedSpaces(store::fromGbk(bytes.right(2))));
+    c.question = store::trimSpaces(store::fromGbk(bytes.mid(2, 2)));
+    c.code = answerCodeOf(store::trimSpaces(store::fromGbk(bytes.right(2))));
     return c;
 }
 
@@ -100,13 +86,6 @@ int questionOfText(const QString& question) {
         if (question == QString::number(q))
             return q;
     return 0;
-}
-
-QString shareText(int count, int questionnaires) {
-    if (questionnaires <= 0)
-        return QStringLiteral("0");
-    const double share = store::roundDecimals(double(count) / double(questionnaires) * 100.0, 2);
-    return store::numberToText(share == 0.0 ? 0.0 : share);
 }
 
 QString resultParagraph(int number, const std::array<QString, conditionCount>& shown, int count,

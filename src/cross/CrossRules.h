@@ -58,9 +58,6 @@ int conditionsTakingPart(const CrossConditions& conditions);
 // Data file field "n"q of a question text, or 0 when the text names none of n1 … n60.
 int questionOfText(const QString& question);
 
-// count ÷ questionnaires × 100, rounded to 2 places, as text; "0" for 0 or fewer questionnaires.
-QString shareText(int count, int questionnaires);
-
 // The paragraph of scheme `number` in the result text, CRLF breaks included.
 QString resultParagraph(int number, const std::array<QString, conditionCount>& shown, int count,
                         const QString& share);

@@ -1,6 +1,5 @@
 #include "report/PrintTable.h"
 
-#include "report/Shares.h"
 #include "store/Questionnaire.h"
 #include "store/Text.h"
 
@@ -32,7 +31,7 @@ QStringList shareRow(const QStringList& countsRow, int questionnaires) {
     const QStringList counts = fieldsOf(countsRow);
     QStringList row{counts[0]};
     for (int k = 1; k < fieldCount; ++k)
-        row << shareText(store::textToNumber(counts[k]), questionnaires);
+        row << store::shareText(store::textToNumber(counts[k]), questionnaires);
     return row;
 }
 

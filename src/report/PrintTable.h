@@ -32,7 +32,7 @@ struct PrintTableContents {
 PrintTableContents printTableFor(const std::vector<store::Record>& resultRecords,
                                  int questionnaires);
 
-// The share row of one counts row: its label, then shareText of each of the 15 counts.
+// The share row of one counts row: its label, then store::shareText of each of the 15 counts.
 QStringList shareRow(const QStringList& countsRow, int questionnaires);
 
 } // namespace tabulon::report

@@ -2,7 +2,6 @@
 
 #include "calc/SummaryCalculation.h"
 #include "report/PrintActions.h"
-#include "report/Shares.h"
 #include "shell/Controls.h"
 #include "shell/Database.h"
 #include "shell/DrawingBoard.h"
@@ -169,7 +168,7 @@ void SummaryWindow::showCellShare() {
                              : QString();
     const int questionnaires = shell::globals().summaryRecordCount;
     countBoard_->writeLine(QString::number(questionnaires));
-    shareBoard_->writeLine(shareText(store::textToNumber(text), questionnaires));
+    shareBoard_->writeLine(store::shareText(store::textToNumber(text), questionnaires));
     store::closeDatabase(calc::resultTableName);
 }
 

@@ -96,6 +96,16 @@ QString trimLeadingSpaces(const QString& text) {
     return text.mid(i);
 }
 
+QString trimSpaces(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
 double textToNumber(const QString& text) {
     // The longest prefix of the form [sign] digits [. digits] [e [sign] digits], at least one
     // digit in the mantissa.
@@ -166,6 +176,15 @@ double roundDecimals(double value, int places) {
     std::from_chars(buffer, written.ptr, scaled);
     const double rounded = std::round(scaled); // half away from zero
     return rounded / scale;
+}
+
+QString shareText(double count, int questionnaires) {
+    if (questionnaires <= 0)
+        return QStringLiteral("0");
+    const double share = roundDecimals(count / double(questionnaires) * 100.0, 2);
+    if (!std::isfinite(share))
+        return QStringLiteral("0");
+    return numberToText(share); // 0 and -0 both read "0"
 }
 
 } // namespace tabulon::store

@@ -18,6 +18,8 @@ bool gbkAvailable();
 
 // Leading spaces removed.
 QString trimLeadingSpaces(const QString& text);
+// Leading and trailing spaces removed (other white space stays).
+QString trimSpaces(const QString& text);
 // Text to number: leading spaces skipped, the longest numeric prefix read, 0 when none.
 double textToNumber(const QString& text);
 // Integer or double as decimal text; doubles without trailing zeros ("12.5", "3", "0.33").
@@ -25,6 +27,11 @@ QString numberToText(long long value);
 QString numberToText(double value);
 // Rounded half away from zero to n decimal places.
 double roundDecimals(double value, int places);
+// The share of a count among all questionnaires in per cent, as 占比, the print table and the
+// cross analysis show it: count ÷ questionnaires × 100 in double precision, rounded to 2 places,
+// as text ("75", "33.33"). "0" when there are no questionnaires to divide by (0 or fewer) and
+// for a result that is not a finite number; never "-0".
+QString shareText(double count, int questionnaires);
 // a and b compared by their difference against 1e-7.
 inline bool exceedsBy(double value, double limit) {
     return value - limit > 1e-7;

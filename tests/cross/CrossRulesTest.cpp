@@ -154,7 +154,7 @@ TEST(CrossShare, RoundedWithoutNanOrNegativeZero) {
     } cases[] = {{1, 3, "33.33"}, {2, 3, "66.67"}, {25, 80, "31.25"}, {0, 5, "0"},
                  {5, 5, "100"},   {0, 0, "0"},     {0, -1, "0"},      {1, 8, "12.5"}};
     for (const auto& c : cases)
-        EXPECT_EQ(shareText(c.count, c.questionnaires), QString::fromUtf8(c.text))
+        EXPECT_EQ(store::shareText(c.count, c.questionnaires), QString::fromUtf8(c.text))
             << c.count << " of " << c.questionnaires;
 }
 
@@ -171,7 +171,7 @@ TEST(CrossResultParagraph, TheExampleByteForByte) {
                                                "所占比例：31.25% 。")
                                     .toUtf8() +
                                 "\r\n";
-    EXPECT_EQ(resultParagraph(1, shown, 25, shareText(25, 80)).toUtf8(), expected);
+    EXPECT_EQ(resultParagraph(1, shown, 25, store::shareText(25, 80)).toUtf8(), expected);
 }
 
 TEST(CrossPickers, TypedDigitsPickByNumber) {

@@ -1,7 +1,7 @@
 // The share text and the print table built from result records, without files.
 
 #include "report/PrintTable.h"
-#include "report/Shares.h"
+#include "store/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ TEST(ShareText, RoundsToTwoPlacesAndNeverFailsOnTheDivisor) {
         {std::numeric_limits<double>::quiet_NaN(), 4, "0"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(report::shareText(c.count, c.questionnaires), QString::fromUtf8(c.share))
+        EXPECT_EQ(store::shareText(c.count, c.questionnaires), QString::fromUtf8(c.share))
             << c.count << " of " << c.questionnaires;
 }
 

@@ -9,7 +9,6 @@
 
 #include <QAccessible>
 
-#include "report/Shares.h"
 #include "report/SummaryWindow.h"
 #include "shell/Globals.h"
 #include "shell/Ui.h"
@@ -17,6 +16,7 @@
 #include "store/RecordStore.h"
 #include "store/RecordStoreTesting.h"
 #include "store/RecordTableModel.h"
+#include "store/Text.h"
 
 #include <QFile>
 #include <QLabel>
@@ -238,7 +238,7 @@ private slots:
         } cases[] = {{10, 40, "25"}, {1, 3, "33.33"}, {2, 3, "66.67"}, {0, 4, "0"},
                      {3, 4, "75"},   {5, 0, "0"},     {5, -1, "0"}};
         for (const auto& c : cases)
-            QCOMPARE(report::shareText(c.count, c.questionnaires), QString::fromUtf8(c.share));
+            QCOMPARE(store::shareText(c.count, c.questionnaires), QString::fromUtf8(c.share));
     }
 
     void shareWithoutQuestionnaires() {
