@@ -299,10 +299,7 @@ void CrossAnalysisWindow::resetCrossConditions() {
 
 void CrossAnalysisWindow::resetCrossConditionsAlt() {
     blankBoards({1, 2, 3});
-    for (int j = 0; j < conditionCount; ++j) {
-        questionPickers_[std::size_t(j)]->setCurrentIndex(-1);
-        choicePickers_[std::size_t(j)]->setCurrentIndex(-1);
-    }
+    clearPickers();
 }
 
 void CrossAnalysisWindow::clearCrossResult() {

@@ -108,9 +108,8 @@ void readInDataFile(DetailGrid& grid) {
     }
     const std::optional<QString> picked = filePicker().pickDataFile();
     if (picked) {
-        const bool ok = !store::sameFile(*picked, store::filePathOf(dataFileName)) &&
-                        store::replaceRecordsFrom(dataFileName, *picked);
-        if (ok) {
+        // Refused, the data file unchanged, when the picked file is the data file itself.
+        if (store::replaceRecordsFrom(dataFileName, *picked)) {
             grid.reload();
             grid.setCurrentCell(store::recordCount(), 1);
             messageBox(QStringLiteral("    指定的数据已读入，如果读入的数据显示有误，请查对数据类型"
