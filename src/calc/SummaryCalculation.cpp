@@ -61,7 +61,7 @@ QStringList separatorRecord() {
 std::array<int, questionCount> answerFieldPositions(const QStringList& names) {
     std::array<int, questionCount> at{};
     for (int q = 1; q <= questionCount; ++q)
-        at[std::size_t(q - 1)] = int(names.indexOf(QStringLiteral("n%1").arg(q))) + 1;
+        at[std::size_t(q - 1)] = int(names.indexOf(store::answerFieldName(q))) + 1;
     return at;
 }
 

@@ -21,10 +21,6 @@ namespace {
 
 const QString& dataFile = store::dataFileName;
 
-QString specField(int q) {
-    return QStringLiteral("n%1").arg(q);
-}
-
 using Warning = WarningGroup;
 
 void showLabels(DataEntryWindow& window, WarningGroup group) {
@@ -71,7 +67,7 @@ std::optional<QString> readQuestionSpec(int q) {
     if (store::recordCount() < 1)
         return std::nullopt;
     store::goToFirstRecord();
-    return store::readField(specField(q));
+    return store::readField(store::answerFieldName(q));
 }
 
 } // namespace
@@ -143,9 +139,9 @@ void onAnswerBoxChanged(DataEntryWindow& window, int q) {
     const store::LockWaitLimit wait(keystrokeLockWait);
     shell::useDatabase(dataFile);
     store::goToFirstRecord();
-    const int specLen = specLength(store::readField(specField(q)));
+    const int specLen = specLength(store::readField(store::answerFieldName(q)));
     const int contentLength = store::gbkLength(text);
-    g.answerCountLetter = firstCharacter(store::readField(specField(q)));
+    g.answerCountLetter = firstCharacter(store::readField(store::answerFieldName(q)));
     if (const std::optional<QString> highest = highestAnswerFor(g.answerCountLetter))
         g.highestAnswerText = *highest;
     g.lastAnswerNumberText = answerNumberText(lastCharacter(text));

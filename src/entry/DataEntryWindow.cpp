@@ -29,8 +29,6 @@ using shell::FontSpec;
 
 namespace {
 
-DataEntryWindow* startWindow = nullptr;
-
 using namespace shell::fonts;
 const FontSpec kaiWarning{QStringLiteral("楷体_GB2312"), 16, true, true};
 
@@ -133,10 +131,6 @@ std::vector<const char*> warningLabelNames(WarningGroup group) {
     return names;
 }
 
-DataEntryWindow* DataEntryWindow::instance() {
-    return startWindow;
-}
-
 DataEntryWindow::DataEntryWindow() {
     setObjectName(QStringLiteral("DataEntryWindow"));
     setWindowTitle(QStringLiteral("Tabulon2.4 -- 数据录入"));
@@ -151,13 +145,9 @@ DataEntryWindow::DataEntryWindow() {
     move(0, 0);
     adjustSize();
     connectHandlers();
-    startWindow = this;
 }
 
-DataEntryWindow::~DataEntryWindow() {
-    if (startWindow == this)
-        startWindow = nullptr;
-}
+DataEntryWindow::~DataEntryWindow() = default;
 
 void DataEntryWindow::buildMenu() {
     auto add = [this](QMenu* menu, const char* caption) {

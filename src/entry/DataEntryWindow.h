@@ -1,9 +1,9 @@
 #pragma once
-
-#include "store/Questionnaire.h"
 // DataEntryWindow: the start window. It owns its controls, the menu bar, the record grid and the
 // warning timer, and routes their events to the entry handlers (EntryHandlers.h) and the answer
 // box handlers (AnswerBoxHandlers.h). It holds no data: every handler reads the data file.
+
+#include "store/Questionnaire.h"
 
 #include <QMainWindow>
 
@@ -45,9 +45,6 @@ class DataEntryWindow : public QMainWindow {
 public:
     DataEntryWindow();
     ~DataEntryWindow() override;
-
-    // The start window while it exists, else nullptr.
-    static DataEntryWindow* instance();
 
     QLineEdit* answerBox(int q) const { return answerBoxes_[q - 1]; }
     QLineEdit* numberBox() const { return numberBox_; }
