@@ -34,8 +34,12 @@ std::unique_ptr<QPrinter> makePrinter(const QString& title) {
 // Lays the document out in pages of the printer's printable area, as many 96-dpi pixels wide
 // as the area is (so a 12 px face prints at 9 pt), and prints it page by page.
 void printOn(QTextDocument& document, QPrinter& printer) {
-    const QSizeF points = printer.pageLayout().paintRect(QPageLayout::Point).size();
-    document.setPageSize(points * (96.0 / 72.0));
+    const QSizeF pageSize =
+        printer.pageLayout().paintRect(QPageLayout::Point).size() * (96.0 / 72.0);
+    // Setting the page size lays the whole document out again: a print after its preview
+    // keeps the preview's layout.
+    if (document.pageSize() != pageSize)
+        document.setPageSize(pageSize);
     document.print(&printer);
 }
 

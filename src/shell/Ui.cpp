@@ -48,7 +48,7 @@ void registerFontSubstitutions() {
 
 void useProgramFonts() {
     registerFontSubstitutions();
-    QApplication::setFont(uiFont({QStringLiteral("宋体"), 12}));
+    QApplication::setFont(uiFont(fonts::song12));
 }
 
 void place(QWidget* widget, const QString& name, int left, int top, int width, int height) {
