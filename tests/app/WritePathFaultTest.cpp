@@ -33,11 +33,6 @@ const QString dataUnreadable =
 const QString resultUnwritable =
     QStringLiteral("    汇总计算未能完成，结果表无法写入，请检查数据文件后重试。");
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void appendRecords(const QString& name, const std::vector<QStringList>& records) {
     QVERIFY(store::openDatabase(name));
     store::selectDatabase(name);
@@ -132,8 +127,8 @@ private slots:
         }
         store::closeAllDatabases();
         store::releaseConnections();
-        const QByteArray dataBefore = bytesOf(dataPath);
-        const QByteArray resultBefore = bytesOf(resultPath);
+        const QByteArray dataBefore = test::fileBytes(dataPath);
+        const QByteArray resultBefore = test::fileBytes(resultPath);
         QVERIFY(!dataBefore.isEmpty() && !resultBefore.isEmpty());
 
         std::optional<test::FaultyDisk> disk;
@@ -178,8 +173,8 @@ private slots:
         QCOMPARE(shown[0].text, message);
         QCOMPARE(shown[0].title, QStringLiteral("错误"));
         QCOMPARE(shown[0].style, 0x10);
-        QVERIFY(bytesOf(dataPath) == dataBefore);
-        QVERIFY(bytesOf(resultPath) == resultBefore);
+        QVERIFY(test::fileBytes(dataPath) == dataBefore);
+        QVERIFY(test::fileBytes(resultPath) == resultBefore);
         if (window && path != QStringLiteral("撤销")) { // a failed change keeps the form
             QCOMPARE(window->numberBox()->text(), QStringLiteral("0009"));
             QCOMPARE(window->answerBox(3)->text(), QStringLiteral("4"));

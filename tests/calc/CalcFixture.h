@@ -85,10 +85,7 @@ protected:
         return out;
     }
 
-    QByteArray fileBytes(const QString& name) const {
-        QFile f(folder.file(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray fileBytes(const QString& name) const { return test::fileBytes(folder.file(name)); }
 
     TestFolder folder;
     QStringList lines;

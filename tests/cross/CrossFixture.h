@@ -54,9 +54,4 @@ inline std::vector<QStringList> readSchemes() {
     return out;
 }
 
-inline QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace tabulon::test

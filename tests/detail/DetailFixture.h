@@ -3,6 +3,7 @@
 // through SQLite, a scripted file picker, and a grid stand-in that behaves like 表格2.
 
 #include "DataFile.h"
+#include "TestFolder.h"
 
 #include "detail/DetailActions.h"
 #include "detail/DetailRules.h"
@@ -84,11 +85,6 @@ inline bool writeDataFile(const QString& path, const Rows& rows, int fields = 61
         sql += QStringLiteral("INSERT INTO %1 VALUES(%2);").arg(table, values.join(','));
     }
     return execSql(path, sql + QStringLiteral("COMMIT;"));
-}
-
-inline QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Answers the file dialogs from a script; nothing picked once the script is used up.

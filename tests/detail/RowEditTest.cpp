@@ -228,7 +228,7 @@ TEST(RowEdits, AFailedWriteLeavesTheFileAndSaysSo) {
                                      "SELECT RAISE(ABORT, 'refused'); END;"
                                      "CREATE TRIGGER no_delete BEFORE DELETE ON records BEGIN "
                                      "SELECT RAISE(ABORT, 'refused'); END;")));
-    const QByteArray before = bytesOf(data);
+    const QByteArray before = fileBytes(data);
     const std::function<void(detail::DetailGrid&)> edits[] = {
         detail::insertBlankRecord,
         detail::deleteCurrentRecord,
@@ -244,7 +244,7 @@ TEST(RowEdits, AFailedWriteLeavesTheFileAndSaysSo) {
         const int reloads = grid.reloads;
         run.prompts.reset();
         edit(grid);
-        EXPECT_EQ(bytesOf(data), before);
+        EXPECT_EQ(fileBytes(data), before);
         ASSERT_FALSE(run.prompts.shown.empty());
         const ShownBox& box = run.prompts.shown.back();
         EXPECT_EQ(box.text, detail::writeFailedMessage);

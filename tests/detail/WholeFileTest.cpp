@@ -189,8 +189,8 @@ struct PickedState {
     QStringList folder;
 };
 PickedState stateOf(const FileRun& r, const QString& p) {
-    return {QFileInfo(p).isFile() ? bytesOf(p) : QByteArray(),
-            bytesOf(p + QStringLiteral("-journal")), r.pickedFolder()};
+    return {QFileInfo(p).isFile() ? fileBytes(p) : QByteArray(),
+            fileBytes(p + QStringLiteral("-journal")), r.pickedFolder()};
 }
 void expectUntouched(const FileRun& r, const QString& p, const PickedState& before) {
     const PickedState after = stateOf(r, p);
@@ -215,7 +215,7 @@ TEST(WholeFiles, ReadInReplacesTheDataFileOrLeavesItAsItWas) {
         FileRun r;
         const QString p = source.make(r);
         const PickedState picked = stateOf(r, p);
-        const QByteArray before = bytesOf(r.data());
+        const QByteArray before = fileBytes(r.data());
         r.picker.pick(p);
         detail::readInDataFile(*r.grid);
 
@@ -229,7 +229,7 @@ TEST(WholeFiles, ReadInReplacesTheDataFileOrLeavesItAsItWas) {
         } else {
             expectShown(r.run.prompts, {{readInQuestion, 0x41, QStringLiteral("提示")},
                                         {readInFailed, 0x10, QStringLiteral("错误")}});
-            EXPECT_EQ(bytesOf(r.data()), before);
+            EXPECT_EQ(fileBytes(r.data()), before);
         }
         expectUntouched(r, p, picked);
         EXPECT_FALSE(QFileInfo::exists(r.scratch()));
@@ -242,7 +242,7 @@ TEST(WholeFiles, MergeAppendsThePickedQuestionnairesOrLeavesTheDataFileAsItWas) 
         FileRun r;
         const QString p = source.make(r);
         const PickedState picked = stateOf(r, p);
-        const QByteArray before = bytesOf(r.data());
+        const QByteArray before = fileBytes(r.data());
         r.picker.pick(p);
         detail::mergeDataFile(*r.grid);
 
@@ -257,7 +257,7 @@ TEST(WholeFiles, MergeAppendsThePickedQuestionnairesOrLeavesTheDataFileAsItWas) 
         } else {
             expectShown(r.run.prompts, {{mergeQuestion, 0x41, QStringLiteral("提示")},
                                         {mergeFailed, 0x40, QStringLiteral("错误")}});
-            EXPECT_EQ(bytesOf(r.data()), before);
+            EXPECT_EQ(fileBytes(r.data()), before);
             EXPECT_EQ(store::rowCountOf(store::scratchFileName), 0);
         }
         if (!store::sameFile(p, r.data()))
@@ -268,21 +268,21 @@ TEST(WholeFiles, MergeAppendsThePickedQuestionnairesOrLeavesTheDataFileAsItWas) 
 TEST(WholeFiles, ReadInAsksOnlyWhenRecordsArePresentAndChangesNothingUntilAFileIsPicked) {
     { // the question answered with Cancel: no dialog
         FileRun r;
-        const QByteArray before = bytesOf(r.data());
+        const QByteArray before = fileBytes(r.data());
         r.run.prompts.answerNext(1);
         detail::readInDataFile(*r.grid);
         EXPECT_EQ(r.picker.openDialogs, 0);
         EXPECT_EQ(r.run.prompts.shown.size(), 1u);
-        EXPECT_EQ(bytesOf(r.data()), before);
+        EXPECT_EQ(fileBytes(r.data()), before);
     }
     { // OK, then the dialog cancelled: every questionnaire is still there
         FileRun r;
-        const QByteArray before = bytesOf(r.data());
+        const QByteArray before = fileBytes(r.data());
         r.picker.pick(std::nullopt);
         detail::readInDataFile(*r.grid);
         EXPECT_EQ(r.picker.openDialogs, 1);
         EXPECT_EQ(r.run.prompts.shown.size(), 1u);
-        EXPECT_EQ(bytesOf(r.data()), before);
+        EXPECT_EQ(fileBytes(r.data()), before);
     }
     { // an empty data file: no question, straight to the dialog; a file of no records
         FileRun r;
@@ -329,7 +329,7 @@ TEST(WholeFiles, MergeRefusalsLeaveTheDataFileAndEmptyTheScratchFile) {
     }
     { // Cancel on the question, then no file picked
         FileRun r;
-        const QByteArray before = bytesOf(r.data());
+        const QByteArray before = fileBytes(r.data());
         fillScratch();
         r.run.prompts.answerNext(1);
         detail::mergeDataFile(*r.grid);
@@ -338,19 +338,19 @@ TEST(WholeFiles, MergeRefusalsLeaveTheDataFileAndEmptyTheScratchFile) {
         detail::mergeDataFile(*r.grid);
         EXPECT_EQ(r.picker.openDialogs, 1);
         EXPECT_EQ(r.run.prompts.shown.size(), 2u); // the two questions alone
-        EXPECT_EQ(bytesOf(r.data()), before);
+        EXPECT_EQ(fileBytes(r.data()), before);
         EXPECT_EQ(store::rowCountOf(store::scratchFileName), 0);
     }
     { // a picked file holding its settings row alone
         FileRun r;
-        const QByteArray before = bytesOf(r.data());
+        const QByteArray before = fileBytes(r.data());
         const QString p = r.picked(QStringLiteral("settings.edb"));
         ASSERT_TRUE(writeDataFile(p, {otherRows.front()}));
         r.picker.pick(p);
         detail::mergeDataFile(*r.grid);
         expectShown(r.run.prompts, {{mergeQuestion, 0x41, QStringLiteral("提示")},
                                     {mergeNothing, 0x40, QStringLiteral("错误")}});
-        EXPECT_EQ(bytesOf(r.data()), before);
+        EXPECT_EQ(fileBytes(r.data()), before);
     }
 }
 
@@ -364,14 +364,14 @@ TEST(WholeFiles, AFailureDuringTheFinalCopyLeavesTheDataFileByteForByte) {
         FileRun r;
         const QString p = r.picked(QStringLiteral("many.edb"));
         ASSERT_TRUE(writeDataFile(p, many));
-        const QByteArray before = bytesOf(r.data());
+        const QByteArray before = fileBytes(r.data());
         store::testing::failCopiesInto(store::dataFileName, 19000);
         r.picker.pick(p);
         merge ? detail::mergeDataFile(*r.grid) : detail::readInDataFile(*r.grid);
         store::testing::failCopiesInto({}, 0);
         ASSERT_EQ(r.run.prompts.shown.size(), 2u);
         EXPECT_EQ(r.run.prompts.shown[1].text, merge ? mergeFailed : readInFailed);
-        EXPECT_EQ(bytesOf(r.data()), before);
+        EXPECT_EQ(fileBytes(r.data()), before);
         EXPECT_FALSE(QFileInfo::exists(r.data() + QStringLiteral("-journal")));
         EXPECT_EQ(recordsOf(store::dataFileName), trimmed(dataRows));
     }
@@ -419,8 +419,8 @@ TEST(WholeFiles, SaveWritesAByteForByteCopyOrNothing) {
         FileRun r;
         const QString target = t.make(r);
         const bool existed = QFileInfo::exists(target);
-        const QByteArray targetBefore = bytesOf(target);
-        const QByteArray data = bytesOf(r.data());
+        const QByteArray targetBefore = fileBytes(target);
+        const QByteArray data = fileBytes(r.data());
         // The files beside the target that bear its name (a temporary copy would).
         const auto besideTarget = [&target] {
             const QFileInfo info(target);
@@ -432,10 +432,10 @@ TEST(WholeFiles, SaveWritesAByteForByteCopyOrNothing) {
         r.picker.pick(target);
         detail::saveDataFileAs();
         EXPECT_EQ(r.picker.saveDialogs, 1);
-        EXPECT_EQ(bytesOf(r.data()), data);
+        EXPECT_EQ(fileBytes(r.data()), data);
         if (t.saved) {
             expectShown(r.run.prompts, {{saveDone, 0x40, QStringLiteral("导出成功")}});
-            EXPECT_EQ(bytesOf(target), data);
+            EXPECT_EQ(fileBytes(target), data);
             EXPECT_EQ(besideTarget(), QStringList{QFileInfo(target).fileName()});
             // The copy reads back as the data file.
             r.run.prompts.reset();
@@ -446,7 +446,7 @@ TEST(WholeFiles, SaveWritesAByteForByteCopyOrNothing) {
         } else {
             expectShown(r.run.prompts, {{saveFailed, 0x10, QStringLiteral("导入出错")}});
             EXPECT_EQ(QFileInfo::exists(target), existed);
-            EXPECT_EQ(bytesOf(target), targetBefore);
+            EXPECT_EQ(fileBytes(target), targetBefore);
             EXPECT_EQ(besideTarget(), folderBefore);
         }
     }

@@ -145,11 +145,6 @@ Rows fileRows(const QString& name) {
     return rows;
 }
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // With "其中": two questions, then question 2 by order of choice; 4 questionnaires.
 const Rows withSeparator{row("1", {"3", "1"}), row("2", {"0", "4", "2"}), separator,
                          row("2-1", {"0", "2"}), row("2-2", {"0", "2", "1"})};
@@ -203,12 +198,12 @@ private slots:
         QFETCH(Rows, expected);
         writeData(questionnaires);
         writeResult(result);
-        const QByteArray resultBytes = fileBytes(file("pmrx003b.edb"));
+        const QByteArray resultBytes = test::fileBytes(file("pmrx003b.edb"));
         report::SummaryWindow w;
         clickPrint(w);
 
         QCOMPARE(fileRows("pmrx003dy"), expected);
-        QCOMPARE(fileBytes(file("pmrx003b.edb")), resultBytes);
+        QCOMPARE(test::fileBytes(file("pmrx003b.edb")), resultBytes);
         QCOMPARE(w.printProvider()->rowCount(), int(expected.size()));
         QVERIFY(!store::isOpen("pmrx003b"));
         QVERIFY(!store::isOpen("pmrx003dy"));
@@ -246,7 +241,7 @@ private slots:
         }
         writeResult(result);
         store::releaseConnections();
-        const QByteArray before = fileBytes(file("pmrx003dy.edb"));
+        const QByteArray before = test::fileBytes(file("pmrx003dy.edb"));
         run_->prompts.reset();
         sink_->calls.clear();
 
@@ -278,7 +273,7 @@ private slots:
             QVERIFY(store::isOpen("pmrx003b"));
             QVERIFY(!store::isOpen("pmrx003dy"));
             store::releaseConnections();
-            QCOMPARE(fileBytes(file("pmrx003dy.edb")), before);
+            QCOMPARE(test::fileBytes(file("pmrx003dy.edb")), before);
         }
     }
 
@@ -334,8 +329,8 @@ private slots:
             refusing = std::make_unique<test::RawFile>(file("pmrx003dy.edb"), false);
             QVERIFY(refusing->refuseWrites(QStringLiteral("INSERT")));
         }
-        const QByteArray printBefore = fileBytes(file("pmrx003dy.edb"));
-        const QByteArray resultBefore = fileBytes(file("pmrx003b.edb"));
+        const QByteArray printBefore = test::fileBytes(file("pmrx003dy.edb"));
+        const QByteArray resultBefore = test::fileBytes(file("pmrx003b.edb"));
         if (diskFull) {
             QVERIFY(store::openDatabase("pmrx003dy"));
             QVERIFY(
@@ -356,8 +351,8 @@ private slots:
         QVERIFY(!store::isOpen("pmrx003dy"));
         QCOMPARE(fileRows("pmrx003dy"), withSeparatorPrinted);
         store::releaseConnections();
-        QCOMPARE(fileBytes(file("pmrx003dy.edb")), printBefore);
-        QCOMPARE(fileBytes(file("pmrx003b.edb")), resultBefore);
+        QCOMPARE(test::fileBytes(file("pmrx003dy.edb")), printBefore);
+        QCOMPARE(test::fileBytes(file("pmrx003b.edb")), resultBefore);
     }
 
     void tableThatCannotBeOpened_data() {
@@ -378,8 +373,8 @@ private slots:
         QVERIFY(foreign.open(QIODevice::WriteOnly | QIODevice::Truncate));
         foreign.write("not a database");
         foreign.close();
-        const QByteArray printBefore = fileBytes(file("pmrx003dy.edb"));
-        const QByteArray resultBefore = fileBytes(file("pmrx003b.edb"));
+        const QByteArray printBefore = test::fileBytes(file("pmrx003dy.edb"));
+        const QByteArray resultBefore = test::fileBytes(file("pmrx003b.edb"));
         run_->prompts.reset();
         sink_->calls.clear();
 
@@ -391,8 +386,8 @@ private slots:
         QVERIFY(!store::isOpen("pmrx003dy"));
         QVERIFY(!store::isOpen("pmrx003b"));
         store::releaseConnections();
-        QCOMPARE(fileBytes(file("pmrx003dy.edb")), printBefore);
-        QCOMPARE(fileBytes(file("pmrx003b.edb")), resultBefore);
+        QCOMPARE(test::fileBytes(file("pmrx003dy.edb")), printBefore);
+        QCOMPARE(test::fileBytes(file("pmrx003b.edb")), resultBefore);
     }
 
     void valueNotATextStopsWithTheErrorBox() {
@@ -407,7 +402,7 @@ private slots:
             test::RawFile result(file("pmrx003b.edb"), false);
             QVERIFY(result.putBlob(2, QStringLiteral("选1")));
         }
-        const QByteArray printBefore = fileBytes(file("pmrx003dy.edb"));
+        const QByteArray printBefore = test::fileBytes(file("pmrx003dy.edb"));
         run_->prompts.reset();
         sink_->calls.clear();
 
@@ -421,7 +416,7 @@ private slots:
         QVERIFY(sink_->calls.empty());
         store::closeAllDatabases();
         store::releaseConnections();
-        QCOMPARE(fileBytes(file("pmrx003dy.edb")), printBefore);
+        QCOMPARE(test::fileBytes(file("pmrx003dy.edb")), printBefore);
     }
 
 private:

@@ -61,11 +61,6 @@ void writeData(int count, const QStringList& answersOfQuestion1 = {"1"}) {
     store::closeAllDatabases();
 }
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 class SummaryWindowTest : public QObject {
@@ -323,7 +318,7 @@ private slots:
         QVERIFY(foreign.open(QIODevice::WriteOnly));
         foreign.write("not a database");
         foreign.close();
-        const QByteArray data = fileBytes(run_->folder.file("pmrx003.edb"));
+        const QByteArray data = test::fileBytes(run_->folder.file("pmrx003.edb"));
 
         report::SummaryWindow w;
         click(w, "计算");
@@ -336,8 +331,8 @@ private slots:
         QVERIFY(w.progressBoard()->text() != QStringLiteral("完成计算..."));
         store::closeAllDatabases();
         store::releaseConnections();
-        QCOMPARE(fileBytes(run_->folder.file("pmrx003.edb")), data);
-        QCOMPARE(fileBytes(run_->folder.file("pmrx003b.edb")), QByteArray("not a database"));
+        QCOMPARE(test::fileBytes(run_->folder.file("pmrx003.edb")), data);
+        QCOMPARE(test::fileBytes(run_->folder.file("pmrx003b.edb")), QByteArray("not a database"));
     }
 
     // Damage in one range of a scan on three threads: the error of the one-thread reading, the
@@ -368,7 +363,7 @@ private slots:
         const QString result = run_->folder.file("pmrx003b.edb");
         store::closeAllDatabases();
         store::releaseConnections();
-        const QByteArray resultBefore = fileBytes(result);
+        const QByteArray resultBefore = test::fileBytes(result);
 
         writeData(30);
         const QString data = run_->folder.file("pmrx003.edb");
@@ -383,7 +378,7 @@ private slots:
             store::releaseConnections();
             QVERIFY(test::breakOverflowChain(data));
         }
-        const QByteArray dataBefore = fileBytes(data);
+        const QByteArray dataBefore = test::fileBytes(data);
         run_->prompts.shown.clear();
         w.countBoard()->clearHistory();
         click(w, "计算");
@@ -398,8 +393,8 @@ private slots:
         QVERIFY(!store::isOpen("pmrx003b"));
         store::closeAllDatabases();
         store::releaseConnections();
-        QCOMPARE(fileBytes(data), dataBefore);
-        QCOMPARE(fileBytes(result), resultBefore);
+        QCOMPARE(test::fileBytes(data), dataBefore);
+        QCOMPARE(test::fileBytes(result), resultBefore);
     }
 
     void opensAsModalDialog() {
