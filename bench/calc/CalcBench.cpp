@@ -25,7 +25,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -39,18 +38,6 @@
 #include <vector>
 
 using namespace tabulon;
-
-namespace {
-
-// The settings row and `records` questionnaires of mixed answers.
-double buildCalcDataFile(const QString& folder, int records) {
-    QRandomGenerator rng(11);
-    return bench::buildDataFile(
-        folder, records, QStringLiteral("O###"), [](int r) { return std::to_string(10000 + r); },
-        [&](int, int) { return bench::mixedAnswer(rng); });
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     const bench::SizesAndThreads args = bench::parseSizesAndThreads(argc, argv);
@@ -72,7 +59,7 @@ int main(int argc, char** argv) {
 
     for (int records : sizes) {
         QTemporaryDir dir;
-        const double buildSeconds = buildCalcDataFile(dir.path(), records);
+        const double buildSeconds = bench::buildMixedDataFile(dir.path(), records, 11);
         std::printf("data file: %d questionnaires, %.1f MiB, built in %.1f s\n", records,
                     double(QFile(dir.path() + "/pmrx003.edb").size()) / 1048576.0, buildSeconds);
         store::setWorkingFolder(dir.path());

@@ -27,7 +27,6 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -41,14 +40,6 @@
 using namespace tabulon;
 
 namespace {
-
-// The settings row and `records` questionnaires of mixed answers.
-double buildCrossDataFile(const QString& folder, int records) {
-    QRandomGenerator rng(12);
-    return bench::buildDataFile(
-        folder, records, QStringLiteral("O###"), [](int r) { return std::to_string(10000 + r); },
-        [&](int, int) { return bench::mixedAnswer(rng); });
-}
 
 // Scheme s: six conditions on questions spread over the file (or, with sameQuestions, on the
 // six questions of scheme 0), choices 1 … 3 so that some questionnaires meet all six.
@@ -104,7 +95,7 @@ int main(int argc, char** argv) {
 
     for (int records : sizes) {
         QTemporaryDir dir;
-        const double buildSeconds = buildCrossDataFile(dir.path(), records);
+        const double buildSeconds = bench::buildMixedDataFile(dir.path(), records, 12);
         std::printf("data file: %d questionnaires, %.1f MiB, built in %.1f s\n", records,
                     double(QFile(dir.path() + "/pmrx003.edb").size()) / 1048576.0, buildSeconds);
         store::setWorkingFolder(dir.path());

@@ -69,6 +69,13 @@ std::string mixedAnswer(QRandomGenerator& rng) {
     return answer;
 }
 
+double buildMixedDataFile(const QString& folder, int records, unsigned seed) {
+    QRandomGenerator rng(seed);
+    return buildDataFile(
+        folder, records, QStringLiteral("O###"), [](int r) { return std::to_string(10000 + r); },
+        [&](int, int) { return mixedAnswer(rng); });
+}
+
 long long bareScan(const QString& path) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);

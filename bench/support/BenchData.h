@@ -26,6 +26,9 @@ double buildDataFile(const QString& folder, int records, const QString& question
 // An answer of 0 … 4 codes out of 1 … 9, U … Z, now and then followed by a non-code ("0") or a
 // Chinese character.
 std::string mixedAnswer(QRandomGenerator& rng);
+// buildDataFile with the settings "O###" for every question and `records` questionnaires
+// numbered from 10000, each answer a mixedAnswer from a generator seeded with `seed`.
+double buildMixedDataFile(const QString& folder, int records, unsigned seed);
 
 // The yardstick of the benchmarks: every field of every record of the file at `path` read as
 // text through the SQLite C API on one read-only connection. Returns the bytes of text read.
