@@ -92,6 +92,13 @@ struct FileRun {
         EXPECT_TRUE(QFile::link(data(), p));
         return p;
     }
+    // A hard link in the picked folder to the program's data file.
+    QString hardLinkToData() const {
+        const QString p = picked(QStringLiteral("hard.edb"));
+        EXPECT_EQ(::link(QFile::encodeName(data()).constData(), QFile::encodeName(p).constData()),
+                  0);
+        return p;
+    }
     QStringList pickedFolder() const {
         return QDir(run.folder.file(QStringLiteral("picked")))
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -156,14 +163,7 @@ std::vector<Source> sources() {
         // like any other.
         {"the data file by its full path", [](FileRun& r) { return r.data(); }, std::nullopt},
         {"the data file by a link", [](FileRun& r) { return r.linkToData(); }, std::nullopt},
-        {"the data file by a hard link",
-         [](FileRun& r) {
-             const QString p = r.picked(QStringLiteral("hard.edb"));
-             EXPECT_EQ(
-                 ::link(QFile::encodeName(r.data()).constData(), QFile::encodeName(p).constData()),
-                 0);
-             return p;
-         },
+        {"the data file by a hard link", [](FileRun& r) { return r.hardLinkToData(); },
          std::nullopt},
         {"a copy of the data file",
          [](FileRun& r) {
@@ -448,15 +448,7 @@ TEST(WholeFiles, SaveWritesAByteForByteCopyOrNothing) {
              return p;
          },
          false},
-        {"the data file by a hard link",
-         [](FileRun& r) {
-             const QString p = r.picked(QStringLiteral("hard.edb"));
-             EXPECT_EQ(
-                 ::link(QFile::encodeName(r.data()).constData(), QFile::encodeName(p).constData()),
-                 0);
-             return p;
-         },
-         false},
+        {"the data file by a hard link", [](FileRun& r) { return r.hardLinkToData(); }, false},
         {"the lock file by a hard link",
          [](FileRun& r) {
              const QString lock = r.run.folder.file(store::lockFileName);
