@@ -17,7 +17,6 @@
 #include "BenchData.h"
 #include "CountingPrompts.h"
 #include "app/ProgramEntry.h"
-#include "entry/AnswerBoxHandlers.h"
 #include "entry/DataEntryWindow.h"
 #include "shell/DrawingBoard.h"
 #include "shell/Globals.h"
@@ -215,15 +214,15 @@ int main(int argc, char** argv) {
         QLineEdit* box = w.answerBox(30);
         box->setFocus();
         const int n = 20000;
-        print("onAnswerBoxFocus alone", timeCalls(n, [&] { entry::onAnswerBoxFocus(w, 30); }));
-        print("onAnswerBoxKey alone", timeCalls(n, [&] { entry::onAnswerBoxKey(w, 30, 0x31, 0); }));
+        print("onAnswerBoxFocus alone", timeCalls(n, [&] { w.onAnswerBoxFocus(30); }));
+        print("onAnswerBoxKey alone", timeCalls(n, [&] { w.onAnswerBoxKey(30, 0x31, 0); }));
         {
             const QSignalBlocker quiet(box);
             box->setText(QStringLiteral("12"));
         }
         print("onAnswerBoxChanged alone (no rewrite)",
-              timeCalls(n, [&] { entry::onAnswerBoxChanged(w, 30); }));
-        print("onFieldLeaveReset alone", timeCalls(n, [&] { entry::onFieldLeaveReset(w, 30); }));
+              timeCalls(n, [&] { w.onAnswerBoxChanged(30); }));
+        print("onFieldLeaveReset alone", timeCalls(n, [&] { w.onFieldLeaveReset(30); }));
 
         // Another program locks the file while the window has it at hand; the same keys on the
         // unlocked file first.

@@ -3,7 +3,6 @@
 #include "app/MenuHandlers.h"
 #include "detail/EntryDetailWindow.h"
 #include "entry/DataEntryWindow.h"
-#include "entry/RecordGrid.h"
 #include "shell/Controls.h"
 #include "shell/DataFileEvents.h"
 #include "shell/Database.h"
@@ -32,7 +31,7 @@ void followDataFileChanges(entry::DataEntryWindow& window) {
     QObject::connect(&shell::dataFileEvents(), &shell::DataFileEvents::changed, &window,
                      [&window](shell::DataFileChange change) {
                          if (change == shell::DataFileChange::SettingsStored)
-                             entry::refreshRecordGrid(window);
+                             window.refreshRecordGrid();
                      });
 }
 
@@ -79,7 +78,7 @@ void onStartWindowCreated(entry::DataEntryWindow& window) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const store::LockWaitLimit wait; // a locked file holds up the start once, not per step
     store::useDatabase(store::dataFileName);
-    entry::refreshRecordGrid(window);
+    window.refreshRecordGrid();
     window.numberBox()->setFocus();
     shell::globals().soundPromptSetting = shell::soundOn;
     store::closeAllDatabases();

@@ -48,17 +48,17 @@ FocusTarget advanceTarget(int q) {
                          : FocusTarget{FocusTarget::NumberCaption};
 }
 
-int focusSpecLength(int q, const QString& spec) {
+int focusQuestionSettingLength(int q, const QString& setting) {
     if (q == 2) {
-        QString trimmed = spec;
+        QString trimmed = setting;
         trimmed.remove(QLatin1Char(' '));
-        return specLength(trimmed);
+        return questionSettingLength(trimmed);
     }
-    return specLength(spec);
+    return questionSettingLength(setting);
 }
 
-int specLength(const QString& spec) {
-    return store::gbkLength(spec);
+int questionSettingLength(const QString& setting) {
+    return store::gbkLength(setting);
 }
 
 QString firstCharacter(const QString& text) {
@@ -100,8 +100,8 @@ bool exceedsHighest(const QString& answerNumber, const QString& highest) {
     return store::exceedsBy(store::textToNumber(answerNumber), store::textToNumber(highest));
 }
 
-bool boxIsFull(int contentLength, int specLength) {
-    return (contentLength == specLength && contentLength >= 1 && contentLength <= 14) ||
+bool boxIsFull(int contentLength, int settingLength) {
+    return (contentLength == settingLength && contentLength >= 1 && contentLength <= 14) ||
            contentLength == answerBoxLimit;
 }
 

@@ -6,6 +6,7 @@
 // Lengths are GBK byte lengths (a Chinese character counts two); searches and replacements work
 // on whole characters.
 
+#include "entry/KeyCodes.h"
 #include "store/Questionnaire.h"
 
 #include <QString>
@@ -15,13 +16,6 @@
 namespace tabulon::entry {
 
 inline constexpr int answerBoxLimit = store::answerLimit; // GBK bytes an answer box takes
-
-// Virtual-key codes the handlers look at.
-namespace vk {
-inline constexpr int backspace = 0x08, enter = 0x0D, shift = 0x10, capsLock = 0x14;
-inline constexpr int left = 0x25, up = 0x26, right = 0x27, down = 0x28, del = 0x2E;
-inline constexpr int digit0 = 0x30, slash = 0xBF;
-} // namespace vk
 
 // The 35 codes of answer entry: digits, A … I, U … Z, arrows, Backspace, Enter, Shift, Caps Lock,
 // Delete and the "/" key. Every other code is a wrong key.
@@ -42,11 +36,11 @@ FocusTarget navigationTarget(int q, int keyCode);
 // Where a full box of question q hands the focus: the next question's box; F60 to 标签13.
 FocusTarget advanceTarget(int q);
 
-// Length of question q's spec as the focus-gained handler counts it (F2 does not count
-// spaces).
-int focusSpecLength(int q, const QString& spec);
-// Length of a question spec as the key handler and the content check count it.
-int specLength(const QString& spec);
+// Length of question q's setting (field "n"q of the settings row) as the focus-gained handler
+// counts it (F2 does not count spaces).
+int focusQuestionSettingLength(int q, const QString& setting);
+// Length of a question setting as the key handler and the content check count it.
+int questionSettingLength(const QString& setting);
 
 // First and last whole character of a text; empty for the empty text.
 QString firstCharacter(const QString& text);
@@ -64,8 +58,8 @@ QString answerNumberText(const QString& character);
 // count 0).
 bool exceedsHighest(const QString& answerNumber, const QString& highest);
 
-// A box holding contentLength bytes is full: as long as its question spec (1 … 14), or 15.
-bool boxIsFull(int contentLength, int specLength);
+// A box holding contentLength bytes is full: as long as its question setting (1 … 14), or 15.
+bool boxIsFull(int contentLength, int settingLength);
 
 // The stored form: "A" … "I" in either case to "1" … "9", "u" … "z" to "U" … "Z".
 QString storedForm(const QString& text);

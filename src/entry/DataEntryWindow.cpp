@@ -1,15 +1,17 @@
 #include "entry/DataEntryWindow.h"
 
-#include "entry/AnswerBoxHandlers.h"
-#include "entry/AnswerCheck.h"
-#include "entry/EntryHandlers.h"
-#include "entry/EntryLogic.h"
+#include "entry/EntryActions.h"
+#include "entry/EntryRules.h"
+#include "entry/EntryWarnings.h"
 #include "entry/GbkLimitValidator.h"
 #include "entry/KeyCodes.h"
 #include "shell/Controls.h"
 #include "shell/DrawingBoard.h"
+#include "shell/Globals.h"
 #include "shell/Handler.h"
+#include "shell/Prompts.h"
 #include "shell/Ui.h"
+#include "store/RecordStore.h"
 #include "store/RecordTableModel.h"
 
 #include <QAction>
@@ -25,46 +27,10 @@
 
 namespace tabulon::entry {
 
-using shell::FontSpec;
-
 namespace {
 
 using namespace shell::fonts;
-const FontSpec kaiWarning{QStringLiteral("楷体_GB2312"), 16, true, true};
-
 using LabelSpec = shell::ControlSpec;
-
-struct WarningSpec {
-    LabelSpec label;
-    WarningGroup group;
-};
-
-const FontSpec heiCross21{QStringLiteral("黑体"), 21, true, true};
-const FontSpec heiCross16{QStringLiteral("黑体"), 16, true, true};
-
-// The warning labels: their captions, places over the warning zone and around the boxes, and
-// the warning each belongs to.
-const WarningSpec warningSpecs[19] = {
-    {{"透明标签14", "按", 464, 40, 25, 26, kaiWarning}, WarningGroup::WrongKey},
-    {{"透明标签13", "错", 491, 40, 24, 24, kaiWarning}, WarningGroup::WrongKey},
-    {{"透明标签11", "键", 514, 41, 26, 24, kaiWarning}, WarningGroup::WrongKey},
-    {{"透明标签15", "重", 407, 24, 24, 24, kaiWarning}, WarningGroup::Duplicate},
-    {{"透明标签16", "复", 419, 41, 16, 24, kaiWarning}, WarningGroup::Duplicate},
-    {{"透明标签17", "数", 468, 24, 25, 24, kaiWarning}, WarningGroup::TooLarge},
-    {{"透明标签19", "太", 494, 24, 16, 24, kaiWarning}, WarningGroup::TooLarge},
-    {{"透明标签18", "大", 517, 24, 16, 24, kaiWarning}, WarningGroup::TooLarge},
-    {{"透明标签12", "×", 440, 32, 24, 24, heiCross21}, WarningGroup::Cross},
-    {{"透明标签21", "×", 368, 136, 24, 24, heiCross16}, WarningGroup::Cross},
-    {{"透明标签22", "×", 780, 264, 24, 24, heiCross16}, WarningGroup::Cross},
-    {{"透明标签23", "×", 369, 232, 24, 24, heiCross16}, WarningGroup::Cross},
-    {{"透明标签24", "×", 369, 352, 24, 24, heiCross16}, WarningGroup::Cross},
-    {{"透明标签25", "×", 520, 482, 24, 24, heiCross16}, WarningGroup::Cross},
-    {{"透明标签26", "×", 781, 448, 24, 24, heiCross16}, WarningGroup::Cross},
-    {{"透明标签27", "×", 780, 360, 24, 24, heiCross16}, WarningGroup::Cross},
-    {{"透明标签28", "×", 780, 120, 24, 24, heiCross16}, WarningGroup::Cross},
-    {{"透明标签29", "×", 682, 48, 24, 24, heiCross16}, WarningGroup::Cross},
-    {{"透明标签30", "×", 396, 476, 24, 24, heiCross16}, WarningGroup::Cross},
-};
 
 const LabelSpec captionSpecs[] = {
     {"标签13", " 编号", 404, 65, 36, 16, song12Bold},
@@ -107,28 +73,25 @@ QString rowLabelName(int row) {
     return QStringLiteral("标签%1").arg(row <= 12 ? row : row + 2);
 }
 
+bool soundIsOn() {
+    return shell::globals().soundPromptSetting == shell::soundOn;
+}
+
+void beepIf(bool beep) {
+    if (beep)
+        shell::beep();
+}
+
+// Giving the focus to the control that holds it raises no focus event.
+void giveFocus(QWidget* target) {
+    if (target && !target->hasFocus())
+        target->setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace
 
 QString answerBoxName(int q) {
     return q == 59 ? QStringLiteral("f59") : QStringLiteral("F%1").arg(q);
-}
-
-const std::array<const char*, 19>& warningLabelNames() {
-    static const std::array<const char*, 19> names = [] {
-        std::array<const char*, 19> n{};
-        for (int i = 0; i < 19; ++i)
-            n[size_t(i)] = warningSpecs[i].label.name;
-        return n;
-    }();
-    return names;
-}
-
-std::vector<const char*> warningLabelNames(WarningGroup group) {
-    std::vector<const char*> names;
-    for (const WarningSpec& s : warningSpecs)
-        if (s.group == group)
-            names.push_back(s.label.name);
-    return names;
 }
 
 DataEntryWindow::DataEntryWindow() {
@@ -254,8 +217,8 @@ void DataEntryWindow::buildEntryArea(QWidget* client) {
 }
 
 void DataEntryWindow::buildWarnings(QWidget* client) {
-    for (const WarningSpec& s : warningSpecs)
-        shell::addTransparentLabel(client, s.label)->setVisible(false);
+    for (const WarningLabel& w : warningLabels())
+        shell::addTransparentLabel(client, w.label)->setVisible(false);
 }
 
 QLabel* DataEntryWindow::label(const QString& name) const {
@@ -278,25 +241,24 @@ int DataEntryWindow::questionOf(const QObject* widget) const {
 }
 
 void DataEntryWindow::connectHandlers() {
-    auto route = [this](QPushButton* b, void (*handler)(DataEntryWindow&)) {
-        shell::routeSignal(b, &QPushButton::clicked, this, [this, handler] { handler(*this); });
+    auto route = [this](QPushButton* b, void (DataEntryWindow::*handler)()) {
+        shell::routeSignal(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
     };
-    route(button(QStringLiteral("加入")), addEntryRecord);
-    route(button(QStringLiteral("取消")), cancelEntry);
-    route(button(QStringLiteral("撤消")), undoLastEntry);
-    route(button(QStringLiteral("清空")), clearAllEntries);
+    route(button(QStringLiteral("加入")), &DataEntryWindow::addEntryRecord);
+    route(button(QStringLiteral("取消")), &DataEntryWindow::cancelEntry);
+    route(button(QStringLiteral("撤消")), &DataEntryWindow::undoLastEntry);
+    route(button(QStringLiteral("清空")), &DataEntryWindow::clearAllEntries);
     button(QStringLiteral("加入"))->installEventFilter(this);
 
     numberBox_->installEventFilter(this);
-    shell::routeSignal(numberBox_, &QLineEdit::textChanged, this,
-                       [this] { onNumberBoxChanged(*this); });
-    shell::routeSignal(warningTimer_, &QTimer::timeout, this, [this] { hideEntryWarnings(*this); });
+    shell::routeSignal(numberBox_, &QLineEdit::textChanged, this, [this] { onNumberBoxChanged(); });
+    shell::routeSignal(warningTimer_, &QTimer::timeout, this, [this] { hideEntryWarnings(); });
 
     for (int q = 1; q <= questionCount; ++q) {
         QLineEdit* box = answerBox(q);
         box->installEventFilter(this);
         shell::routeSignal(box, &QLineEdit::textChanged, this,
-                           [this, q] { onAnswerBoxChanged(*this, q); });
+                           [this, q] { onAnswerBoxChanged(q); });
     }
 }
 
@@ -310,13 +272,11 @@ bool DataEntryWindow::eventFilter(QObject* watched, QEvent* event) {
         const KeyDown k = toKeyDown(*static_cast<QKeyEvent*>(event));
         bool ranThrough = true;
         if (const int q = questionOf(watched))
-            ranThrough =
-                shell::runHandler([&] { onAnswerBoxKey(*this, q, k.keyCode, k.shiftState); });
+            ranThrough = shell::runHandler([&] { onAnswerBoxKey(q, k.keyCode, k.shiftState); });
         else if (watched == numberBox_)
-            ranThrough = shell::runHandler([&] { onNumberBoxKey(*this, k.keyCode, k.shiftState); });
+            ranThrough = shell::runHandler([&] { onNumberBoxKey(k.keyCode, k.shiftState); });
         else if (watched == button(QStringLiteral("加入")))
-            ranThrough =
-                shell::runHandler([&] { addEntryRecordOnEnter(*this, k.keyCode, k.shiftState); });
+            ranThrough = shell::runHandler([&] { addEntryRecordOnEnter(k.keyCode, k.shiftState); });
         if (!ranThrough)
             return true;
     } else if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
@@ -326,13 +286,223 @@ bool DataEntryWindow::eventFilter(QObject* watched, QEvent* event) {
         if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason) {
             if (const int q = questionOf(watched)) {
                 if (type == QEvent::FocusIn)
-                    shell::runHandler([&] { onAnswerBoxFocus(*this, q); });
+                    shell::runHandler([&] { onAnswerBoxFocus(q); });
                 else
-                    shell::runHandler([&] { onFieldLeaveReset(*this, q); });
+                    shell::runHandler([&] { onFieldLeaveReset(q); });
             }
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// --- the record grid -----------------------------------------------------------------------------
+
+void DataEntryWindow::moveGridTo(int row) {
+    if (row < 1)
+        return;
+    const QModelIndex cell = recordGrid_->model()->index(row - 1, 0);
+    if (!cell.isValid())
+        return;
+    recordGrid_->setCurrentIndex(cell);
+    recordGrid_->scrollTo(cell);
+}
+
+void DataEntryWindow::moveGridToLastRecord() {
+    moveGridTo(lastRecordRow());
+}
+
+void DataEntryWindow::refreshRecordGrid() {
+    provider_->setDatabaseName(store::dataFileName);
+    moveGridToLastRecord();
+}
+
+// --- appending, cancelling, undoing, clearing ----------------------------------------------------
+
+// 编号, then F1 … F60, as the boxes hold them.
+QStringList DataEntryWindow::typedQuestionnaire() const {
+    QStringList values;
+    values.reserve(questionCount + 1);
+    values << numberBox_->text();
+    for (int q = 1; q <= questionCount; ++q)
+        values << answerBox(q)->text();
+    return values;
+}
+
+// 编号, F1, …, F60, in this order. Each write runs the box's content-changed handler.
+void DataEntryWindow::emptyAllBoxes() {
+    numberBox_->clear();
+    for (int q = 1; q <= questionCount; ++q)
+        answerBox(q)->clear();
+}
+
+void DataEntryWindow::paintAnswerBoxesWhite() {
+    for (int q = 1; q <= questionCount; ++q)
+        shell::setBoxColor(answerBox(q), shell::white);
+}
+
+void DataEntryWindow::addEntryRecord() {
+    const store::LockWaitLimit wait;
+    moveGridTo(openDataFileAtLastRecord());
+    if (appendAfterSettingsCheck(typedQuestionnaire())) {
+        refreshRecordGrid();
+        numberBox_->clear();
+        for (int q = 1; q < questionCount; ++q)
+            answerBox(q)->clear();
+        paintAnswerBoxesWhite();
+        answerBox(questionCount)->clear();
+        numberBox_->setFocus();
+    }
+    label(QStringLiteral("透明标签6"))->setVisible(true);
+}
+
+void DataEntryWindow::addEntryRecordOnEnter(int keyCode, int) {
+    if (keyCode == vk::enter) {
+        const store::LockWaitLimit wait;
+        if (appendWithoutSettingsCheck(typedQuestionnaire())) {
+            refreshRecordGrid();
+            emptyAllBoxes();
+            numberBox_->setFocus();
+        }
+    }
+    paintAnswerBoxesWhite();
+}
+
+void DataEntryWindow::cancelEntry() {
+    emptyAllBoxes();
+    numberBox_->setFocus();
+}
+
+void DataEntryWindow::undoLastEntry() {
+    const store::LockWaitLimit wait;
+    if (deleteLastRecord())
+        refreshRecordGrid();
+    numberBox_->setFocus();
+}
+
+void DataEntryWindow::clearAllEntries() {
+    if (!confirmClearAll())
+        return;
+    const store::LockWaitLimit wait;
+    const ClearOutcome outcome = clearDataFileAndResultTable();
+    if (outcome == ClearOutcome::Failed)
+        return;
+    provider_->setDatabaseName(store::dataFileName);
+    emptyAllBoxes();
+    numberBox_->setFocus();
+    if (outcome == ClearOutcome::ResultTableKept)
+        reportResultTableKept();
+}
+
+// --- the number box and the warnings -------------------------------------------------------------
+
+void DataEntryWindow::onNumberBoxChanged() {
+    const store::LockWaitLimit wait(keystrokeLockWait);
+    if (numberIsComplete(numberBox_->text()))
+        answerBox(1)->setFocus();
+    closeDataFile();
+}
+
+void DataEntryWindow::onNumberBoxKey(int keyCode, int) {
+    if (keyCode == vk::down)
+        answerBox(1)->setFocus();
+}
+
+void DataEntryWindow::hideEntryWarnings() {
+    for (const char* name : warningLabelNames())
+        label(QString::fromUtf8(name))->setVisible(false);
+}
+
+// A warning shows its own captions, then every cross.
+void DataEntryWindow::showWarning(WarningGroup warning) {
+    for (WarningGroup group : {warning, WarningGroup::Cross})
+        for (const char* name : warningLabelNames(group))
+            if (QLabel* l = label(QString::fromUtf8(name)))
+                l->setVisible(true);
+}
+
+// --- the answer boxes ----------------------------------------------------------------------------
+// The focus moves a decision asks for run the focus handlers of the boxes concerned, nested;
+// focus handlers raised by a keystroke handler wait for locks within its limit.
+
+QWidget* DataEntryWindow::widgetOf(const FocusTarget& target) const {
+    switch (target.kind) {
+    case FocusTarget::AnswerBox:
+        return answerBox(target.question);
+    case FocusTarget::NumberBox:
+        return numberBox_;
+    case FocusTarget::NumberCaption:
+        return label(QStringLiteral("标签13"));
+    case FocusTarget::None:
+        break;
+    }
+    return nullptr;
+}
+
+void DataEntryWindow::onAnswerBoxFocus(int q) {
+    const store::LockWaitLimit wait(keystrokeLockWait);
+    if (QLabel* hint = label(QStringLiteral("透明标签6")))
+        hint->setVisible(false);
+    const FocusDecision d = answerBoxEntered(q, readQuestionSetting(q), soundIsOn());
+    QLineEdit* box = answerBox(q);
+    if (d.focusAgain)
+        giveFocus(box);
+    if (d.background)
+        shell::setBoxColor(box, *d.background);
+    beepIf(d.beep);
+}
+
+void DataEntryWindow::onFieldLeaveReset(int) {
+    answerBoxLeft(answerBoxState_);
+}
+
+void DataEntryWindow::onAnswerBoxKey(int q, int keyCode, int) {
+    const store::LockWaitLimit wait(keystrokeLockWait);
+    const QString setting = readQuestionSetting(q).value_or(QString());
+    QLineEdit* box = answerBox(q);
+    const KeyDecision d =
+        answerBoxKey(q, keyCode, box->text(), setting, soundIsOn(), answerBoxState_);
+    beepIf(d.visitBeep);
+    giveFocus(widgetOf(d.moveTo));
+    if (d.wrongKey) {
+        showWarning(WarningGroup::WrongKey);
+        giveFocus(box);
+    }
+    beepIf(d.wrongKeyBeep);
+    if (d.endOfFormCues > 0)
+        shell::setBoxColor(box, shell::pink);
+    for (int i = 0; i < d.endOfFormBeeps; ++i)
+        shell::beep();
+}
+
+void DataEntryWindow::onAnswerBoxChanged(int q) {
+    QLineEdit* box = answerBox(q);
+    const QString text = box->text();
+    if (text.isEmpty())
+        return;
+
+    // Without a settings row the field reads as the empty text: an empty question setting.
+    const store::LockWaitLimit wait(keystrokeLockWait);
+    const bool sound = soundIsOn();
+    const TypedAnswerDecision typed =
+        checkTypedAnswer(q, text, readQuestionSettingField(q), sound, answerBoxState_);
+    if (typed.tooLarge) {
+        showWarning(WarningGroup::TooLarge);
+        giveFocus(box);
+    }
+    beepIf(typed.tooLargeBeep);
+    giveFocus(widgetOf(typed.advanceTo));
+    closeDataFile();
+
+    // The write-back raises this check once more, nested, on the stored form; an equal text
+    // raises nothing.
+    if (typed.storedText != box->text())
+        box->setText(typed.storedText);
+    const StoredAnswerDecision stored = checkStoredAnswer(box->text(), sound, answerBoxState_);
+    echoBoard_->writeLine(stored.boardLine);
+    box->setCursorPosition(int(box->text().size()));
+    if (stored.duplicate)
+        showWarning(WarningGroup::Duplicate);
+    beepIf(stored.duplicateBeep);
 }
 
 } // namespace tabulon::entry

@@ -1,15 +1,16 @@
 #pragma once
-// DataEntryWindow: the start window. It owns its controls, the menu bar, the record grid and the
-// warning timer, and routes their events to the entry handlers (EntryHandlers.h) and the answer
-// box handlers (AnswerBoxHandlers.h). It holds no data: every handler reads the data file.
+// DataEntryWindow: the start window. It owns its controls, the menu bar, the record grid, the
+// warning timer and the state the answer boxes share; it routes their events to its handlers,
+// which ask the entry actions (EntryActions.h, AnswerBoxActions.h) and carry out what they
+// decide. It holds no data: every handler reads the data file.
 
+#include "entry/AnswerBoxActions.h"
 #include "store/Questionnaire.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <array>
-#include <functional>
-#include <vector>
 
 class QAction;
 class QLabel;
@@ -29,16 +30,10 @@ namespace tabulon::entry {
 
 using store::questionCount;
 
+enum class WarningGroup;
+
 // Name of the answer box of question q (1 … 60): "F1" … "F60", but "f59".
 QString answerBoxName(int q);
-
-// The warning labels in groups: each warning shows its own captions and every cross.
-enum class WarningGroup { WrongKey, TooLarge, Duplicate, Cross };
-
-// The nineteen warning labels, in their stacking order (the later drawn over the earlier).
-const std::array<const char*, 19>& warningLabelNames();
-// The warning labels of one group.
-std::vector<const char*> warningLabelNames(WarningGroup group);
 
 class DataEntryWindow : public QMainWindow {
     Q_OBJECT
@@ -59,6 +54,30 @@ public:
     // Question of an answer box, 0 for any other widget.
     int questionOf(const QObject* widget) const;
 
+    AnswerBoxState& answerBoxState() { return answerBoxState_; }
+
+    // The handlers, by the control and event they serve. The button 明细 is wired by the top
+    // layer to the detail window.
+    void addEntryRecord();                                   // 加入, click
+    void addEntryRecordOnEnter(int keyCode, int shiftState); // 加入, key down
+    void cancelEntry();                                      // 取消
+    void undoLastEntry();                                    // 撤消
+    void clearAllEntries();                                  // 清空
+    void onNumberBoxChanged();                               // 编号, content changed
+    void onNumberBoxKey(int keyCode, int shiftState);        // 编号, key down
+    void hideEntryWarnings();                                // 时钟1
+    void onAnswerBoxFocus(int q);                            // Fq, focus gained
+    void onFieldLeaveReset(int q);                           // Fq, focus lost
+    void onAnswerBoxKey(int q, int keyCode, int shiftState); // Fq, key down
+    void onAnswerBoxChanged(int q);                          // Fq, content changed
+
+    // Makes the cell in the row of the current database's record count, column 1, the grid's
+    // current cell. Nothing when there is no record.
+    void moveGridToLastRecord();
+    // Points the grid's provider at the data file again (the grid shows the file as it now
+    // stands), then moveGridToLastRecord().
+    void refreshRecordGrid();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -69,12 +88,20 @@ private:
     void buildWarnings(QWidget* client);
     void connectHandlers();
 
+    void moveGridTo(int row);
+    QStringList typedQuestionnaire() const;
+    void emptyAllBoxes();
+    void paintAnswerBoxesWhite();
+    void showWarning(WarningGroup warning);
+    QWidget* widgetOf(const FocusTarget& target) const;
+
     std::array<QLineEdit*, questionCount> answerBoxes_{};
     QLineEdit* numberBox_ = nullptr;
     shell::DrawingBoard* echoBoard_ = nullptr;
     QTableView* recordGrid_ = nullptr;
     store::RecordTableModel* provider_ = nullptr;
     QTimer* warningTimer_ = nullptr;
+    AnswerBoxState answerBoxState_;
 };
 
 } // namespace tabulon::entry

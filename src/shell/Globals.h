@@ -33,14 +33,6 @@ private:
 
 struct Globals {
     int soundPromptSetting = 0;
-    int beepOnceFlag = 0;
-    QString answerCountLetter;
-    QString highestAnswerText;
-    QString lastAnswerNumberText;
-    QString normalisedAnswerText;
-    QString letterFormText;
-    QString lastAnswerCode;
-    int duplicatePosition = 0;
     int detailWindowWidth = 0;
     int detailWindowHeight = 0;
     QString idPattern;

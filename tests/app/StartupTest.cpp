@@ -39,7 +39,7 @@ private slots:
         auto window = app::createStartWindow();
         const shell::Globals& g = shell::globals();
         QCOMPARE(g.soundPromptSetting, 1111);
-        QCOMPARE(g.beepOnceFlag, 0);
+        QCOMPARE(window->answerBoxState().beepOnceFlag, 0);
         QCOMPARE(g.summaryRecordCount, 0);
         QVERIFY(g.idPattern.isEmpty());
         for (int q = 1; q <= 60; ++q) {

@@ -6,6 +6,7 @@
 #include "DataFile.h"
 
 #include "entry/DataEntryWindow.h"
+#include "entry/EntryWarnings.h"
 #include "shell/Database.h"
 #include "shell/DrawingBoard.h"
 #include "shell/Globals.h"
@@ -43,8 +44,8 @@ inline QWidget* widgetNamed(entry::DataEntryWindow& window, const QString& name)
     return window.findChild<QWidget*>(name);
 }
 
-// Empty white boxes, no warning, the hint shown, 画板1 blank, the focus on 编号, globals as at
-// the start of a run.
+// Empty white boxes, no warning, the hint shown, 画板1 blank, the focus on 编号, the boxes' state
+// as at the start of a run.
 inline void resetWindow(entry::DataEntryWindow& window, int sound) {
     window.numberBox()->setFocus(Qt::OtherFocusReason);
     for (int q = 1; q <= 60; ++q) {
@@ -56,10 +57,10 @@ inline void resetWindow(entry::DataEntryWindow& window, int sound) {
     window.label(QStringLiteral("透明标签6"))->setVisible(true);
     window.echoBoard()->writeLine(QString());
     window.echoBoard()->clearHistory();
-    shell::Globals& g = shell::globals();
-    g.beepOnceFlag = 0;
-    g.highestAnswerText.clear();
-    g.soundPromptSetting = sound;
+    entry::AnswerBoxState& state = window.answerBoxState();
+    state.beepOnceFlag = 0;
+    state.highestAnswerText.clear();
+    shell::globals().soundPromptSetting = sound;
 }
 
 // One key or action: "@F5" gives F5 the focus as a mouse click does; "Down", "Up", "Left",

@@ -49,7 +49,7 @@ const QStringList otherKeys = {
 // Characters a program write may put in a box.
 const QString writable = QStringLiteral("123456789aAbBcCiIuUzZjJ0/!设");
 
-QString randomSpec(QRandomGenerator& rng) {
+QString randomSetting(QRandomGenerator& rng) {
     const int kind = rng.bounded(100);
     if (kind < 10)
         return {};
@@ -129,15 +129,15 @@ private:
             row = QStringList(61);
             (*row)[0] = QStringLiteral("设##");
             for (int q = 1; q <= 60; ++q)
-                (*row)[q] = randomSpec(rng);
+                (*row)[q] = randomSetting(rng);
         }
         test::writeSettings(row);
         test::resetWindow(*window_, rng.bounded(4) ? shell::soundOn : 0);
         run_->prompts.reset();
         lastShown_.clear();
         std::array<Allowed, 61> allowed{};
-        auto allow = [&](int q, const QString& spec) {
-            const int length = entry::focusSpecLength(q, spec);
+        auto allow = [&](int q, const QString& setting) {
+            const int length = entry::focusQuestionSettingLength(q, setting);
             allowed[size_t(q)].yellow |= length > 2;
             allowed[size_t(q)].pink |= length == 0;
         };
@@ -166,14 +166,14 @@ private:
                 window_->answerBox(q)->setText(text);
             } else if (action < 82 && row) {
                 const int q = rng.bounded(1, 61);
-                const QString spec = randomSpec(rng);
-                did = QStringLiteral("spec n%1 '%2'").arg(q).arg(spec);
+                const QString setting = randomSetting(rng);
+                did = QStringLiteral("setting n%1 '%2'").arg(q).arg(setting);
                 shell::useDatabase(QStringLiteral("pmrx003"));
                 store::goToFirstRecord();
                 std::vector<std::optional<QString>> values(61);
-                values[size_t(q)] = spec;
+                values[size_t(q)] = setting;
                 QVERIFY(store::modifyField(values));
-                allow(q, spec);
+                allow(q, setting);
             } else {
                 const QStringList& pool = rng.bounded(4) ? frequentKeys : otherKeys;
                 did = pool[rng.bounded(int(pool.size()))];

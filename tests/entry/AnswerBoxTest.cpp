@@ -253,10 +253,10 @@ private slots:
         QApplication::sendEvent(window_->answerBox(3), &in);
         QCOMPARE(run_->prompts.beeps, 0);
         QCOMPARE(shell::boxColor(window_->answerBox(3)), shell::white);
-        shell::globals().beepOnceFlag = 5555;
+        window_->answerBoxState().beepOnceFlag = 5555;
         QFocusEvent out(QEvent::FocusOut, Qt::FocusReason(reason));
         QApplication::sendEvent(window_->answerBox(5), &out);
-        QCOMPARE(shell::globals().beepOnceFlag, 5555);
+        QCOMPARE(window_->answerBoxState().beepOnceFlag, 5555);
     }
 
     // Alt alone puts the menu bar into keyboard mode and Escape leaves it: the box keeps its
@@ -264,13 +264,13 @@ private slots:
     void keyboardMenuKeepsTheVisit() {
         prepare("*=E;5=E##");
         pressAll(*window_, "@F5 1");
-        QCOMPARE(shell::globals().beepOnceFlag, 5555);
+        QCOMPARE(window_->answerBoxState().beepOnceFlag, 5555);
         window_->label(QStringLiteral("透明标签6"))->setVisible(true);
         QTest::keyClick(window_->answerBox(5), Qt::Key_Alt, Qt::AltModifier);
         QVERIFY(qobject_cast<QMenuBar*>(QApplication::focusWidget()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(test::focusName(), QStringLiteral("F5"));
-        QCOMPARE(shell::globals().beepOnceFlag, 5555);
+        QCOMPARE(window_->answerBoxState().beepOnceFlag, 5555);
         QVERIFY(window_->label(QStringLiteral("透明标签6"))->isVisible()); // no entry ran
         const int beeps = run_->prompts.beeps;
         pressAll(*window_, "2");
@@ -280,12 +280,13 @@ private slots:
     void beepOnceFlagFollowsTheVisit() {
         prepare("*=E;5=E##", 0);
         pressAll(*window_, "@F5 1");
-        QCOMPARE(shell::globals().beepOnceFlag, 0); // with the sound off the flag is not set
+        // With the sound off the flag is not set.
+        QCOMPARE(window_->answerBoxState().beepOnceFlag, 0);
         shell::globals().soundPromptSetting = shell::soundOn;
         pressAll(*window_, "2");
-        QCOMPARE(shell::globals().beepOnceFlag, 5555);
+        QCOMPARE(window_->answerBoxState().beepOnceFlag, 5555);
         pressAll(*window_, "@F9");
-        QCOMPARE(shell::globals().beepOnceFlag, 0);
+        QCOMPARE(window_->answerBoxState().beepOnceFlag, 0);
         QCOMPARE(run_->prompts.beeps, 1);
     }
 
@@ -293,13 +294,13 @@ private slots:
     void changedSettingsApplyAtTheNextEvent() {
         prepare("*=E;5=E##");
         pressAll(*window_, "@F5 1");
-        setSpec(5, QStringLiteral("E#"));
+        setQuestionSetting(5, QStringLiteral("E#"));
         pressAll(*window_, "2");
         QCOMPARE(test::focusName(), QStringLiteral("F6")); // full at two answers now
-        setSpec(7, QString());
+        setQuestionSetting(7, QString());
         pressAll(*window_, "@F7");
         QCOMPARE(shell::boxColor(window_->answerBox(7)), shell::pink);
-        setSpec(7, QStringLiteral("B"));
+        setQuestionSetting(7, QStringLiteral("B"));
         pressAll(*window_, "3");
         QCOMPARE(test::visibleLabels(*window_), QStringLiteral("large"));
     }
@@ -355,11 +356,11 @@ private:
         test::resetWindow(*window_, sound);
         run_->prompts.reset();
     }
-    void setSpec(int q, const QString& spec) {
+    void setQuestionSetting(int q, const QString& setting) {
         shell::useDatabase(QStringLiteral("pmrx003"));
         store::goToFirstRecord();
         std::vector<std::optional<QString>> values(61);
-        values[size_t(q)] = spec;
+        values[size_t(q)] = setting;
         QVERIFY(store::modifyField(values));
     }
 

@@ -80,15 +80,15 @@ TEST(Navigation, FullBoxHandsOnToTheNextQuestionAndF60ToTheCaption) {
     EXPECT_EQ(advanceTarget(60), caption);
 }
 
-TEST(QuestionSpec, LengthsAndTheSpacesOfF2) {
-    EXPECT_EQ(specLength(""), 0);
-    EXPECT_EQ(specLength("E##"), 3);
-    EXPECT_EQ(specLength("O##############"), 15);
-    EXPECT_EQ(specLength("设"), 2); // counted in GBK bytes
-    EXPECT_EQ(focusSpecLength(2, "   "), 0);
-    EXPECT_EQ(focusSpecLength(2, " E # "), 2);
-    EXPECT_EQ(focusSpecLength(3, "   "), 3);
-    EXPECT_EQ(focusSpecLength(1, "E#"), 2);
+TEST(QuestionSetting, LengthsAndTheSpacesOfF2) {
+    EXPECT_EQ(questionSettingLength(""), 0);
+    EXPECT_EQ(questionSettingLength("E##"), 3);
+    EXPECT_EQ(questionSettingLength("O##############"), 15);
+    EXPECT_EQ(questionSettingLength("设"), 2); // counted in GBK bytes
+    EXPECT_EQ(focusQuestionSettingLength(2, "   "), 0);
+    EXPECT_EQ(focusQuestionSettingLength(2, " E # "), 2);
+    EXPECT_EQ(focusQuestionSettingLength(3, "   "), 3);
+    EXPECT_EQ(focusQuestionSettingLength(1, "E#"), 2);
 }
 
 TEST(HighestAnswer, ByAnswerCountLetterEitherCase) {
@@ -125,7 +125,7 @@ TEST(RangeCheck, AnswerNumbersAgainstTheHighestAnswer) {
             << c.number << " vs " << c.highest;
 }
 
-TEST(Advance, FullAtTheQuestionSpecLengthOrAtFifteen) {
+TEST(Advance, FullAtTheQuestionSettingLengthOrAtFifteen) {
     EXPECT_TRUE(boxIsFull(1, 1));
     EXPECT_TRUE(boxIsFull(3, 3));
     EXPECT_TRUE(boxIsFull(14, 14));

@@ -8,6 +8,7 @@
 
 #include "app/ProgramEntry.h"
 #include "entry/DataEntryWindow.h"
+#include "entry/EntryWarnings.h"
 #include "shell/Database.h"
 #include "shell/DrawingBoard.h"
 #include "shell/Globals.h"

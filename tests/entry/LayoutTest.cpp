@@ -4,6 +4,7 @@
 #include "WindowTestMain.h"
 
 #include "entry/DataEntryWindow.h"
+#include "entry/EntryWarnings.h"
 #include "shell/DrawingBoard.h"
 #include "shell/Globals.h"
 #include "shell/Ui.h"

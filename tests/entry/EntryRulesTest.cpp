@@ -1,7 +1,7 @@
 // The entry window's decisions: the settings mark, the complete questionnaire number, the
 // number box's byte limit.
 
-#include "entry/EntryLogic.h"
+#include "entry/EntryRules.h"
 #include "entry/GbkLimitValidator.h"
 #include "store/Text.h"
 
@@ -9,7 +9,7 @@
 
 using namespace tabulon::entry;
 
-TEST(EntryLogic, SettingsMarkIsTheFirstCharacterAfterLeadingSpaces) {
+TEST(EntryRules, SettingsMarkIsTheFirstCharacterAfterLeadingSpaces) {
     struct Case {
         const char* id;
         bool mark;
@@ -22,7 +22,7 @@ TEST(EntryLogic, SettingsMarkIsTheFirstCharacterAfterLeadingSpaces) {
         EXPECT_EQ(isSettingsMark(QString::fromUtf8(c.id)), c.mark) << c.id;
 }
 
-TEST(EntryLogic, NumberIsCompleteAtThePatternsByteLength) {
+TEST(EntryRules, NumberIsCompleteAtThePatternsByteLength) {
     ASSERT_TRUE(tabulon::store::gbkAvailable());
     struct Case {
         const char* typed;
@@ -44,7 +44,7 @@ TEST(EntryLogic, NumberIsCompleteAtThePatternsByteLength) {
             << c.typed << " / " << c.pattern;
 }
 
-TEST(EntryLogic, NumberBoxHoldsAtMostSixGbkBytes) {
+TEST(EntryRules, NumberBoxHoldsAtMostSixGbkBytes) {
     // The last character of the text is the one typed.
     auto fits = [&](const QString& text) {
         int pos = int(text.size());
@@ -60,7 +60,7 @@ TEST(EntryLogic, NumberBoxHoldsAtMostSixGbkBytes) {
     EXPECT_FALSE(fits(QStringLiteral("12345王")));
 }
 
-TEST(EntryLogic, PasteIsCutAtTheLastWholeCharacterThatFits) {
+TEST(EntryRules, PasteIsCutAtTheLastWholeCharacterThatFits) {
     struct Case {
         const char* before;
         const char* after; // the text with the paste in it

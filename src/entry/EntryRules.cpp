@@ -1,4 +1,4 @@
-#include "entry/EntryLogic.h"
+#include "entry/EntryRules.h"
 
 #include "store/Text.h"
 
