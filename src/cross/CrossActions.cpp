@@ -170,10 +170,6 @@ QString withCrlf(const QString& boxText) {
     return text;
 }
 
-} // namespace
-
-namespace {
-
 bool writeGbkFile(const QString& path, const QString& boxText) {
     if (store::isReadOnlyFile(path))
         return false;
