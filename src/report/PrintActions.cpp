@@ -1,12 +1,10 @@
 #include "report/PrintActions.h"
 
-#include "report/PrintDocument.h"
+#include "report/PrintGrid.h"
 #include "shell/Printing.h"
 #include "shell/Prompts.h"
 #include "store/Questionnaire.h"
 #include "store/RecordStore.h"
-
-#include <QTextDocument>
 
 namespace tabulon::report {
 
@@ -87,11 +85,10 @@ void printSummaryReport(int questionnaires, const std::function<void()>& rebuilt
 
     const bool preview =
         shell::messageBox(QStringLiteral("是否进入打印预览"), askStyle, askTitle) == 0;
-    QTextDocument document;
-    renderPrintTable(document, store::readRowsOf(printTable, 1, store::rowCountOf(printTable)));
+    PrintGrid printout(store::readRowsOf(printTable, 1, store::rowCountOf(printTable)));
     if (preview)
-        shell::printSink().preview(document, printTitle);
-    shell::printSink().print(document, printTitle);
+        shell::printSink().preview(printout, printTitle);
+    shell::printSink().print(printout, printTitle);
     store::closeDatabase(printTable);
 }
 
