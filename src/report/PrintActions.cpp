@@ -32,6 +32,14 @@ std::vector<store::Record> resultRecords() {
 
 } // namespace
 
+int resultShareDivisor(int summaryRecordCount) {
+    store::selectDatabase(resultTable);
+    if (store::currentDatabase() != resultTable)
+        return summaryRecordCount;
+    return shareDivisor(store::recordCount(), store::headerNumber().value_or(0),
+                        summaryRecordCount);
+}
+
 bool writePrintTable(const PrintTableContents& table) {
     store::selectDatabase(printTable);
     if (!store::beginTransaction())
@@ -46,7 +54,7 @@ bool writePrintTable(const PrintTableContents& table) {
     return store::commitTransaction();
 }
 
-Rebuild rebuildPrintTable(int questionnaires) {
+Rebuild rebuildPrintTable(int summaryRecordCount) {
     store::openOnceMore(resultTable);
     store::openOnceMore(printTable);
     if (!store::isOpen(resultTable) || !store::isOpen(printTable)) {
@@ -54,6 +62,7 @@ Rebuild rebuildPrintTable(int questionnaires) {
         store::closeDatabase(printTable);
         return {};
     }
+    const int questionnaires = resultShareDivisor(summaryRecordCount);
     const PrintTableContents table = printTableFor(resultRecords(), questionnaires);
     store::closeDatabase(resultTable);
     if (!writePrintTable(table))
@@ -61,12 +70,12 @@ Rebuild rebuildPrintTable(int questionnaires) {
     return {Rebuild::Written, table.countRows};
 }
 
-void printSummaryReport(int questionnaires, const std::function<void()>& rebuilt) {
+void printSummaryReport(int summaryRecordCount, const std::function<void()>& rebuilt) {
     store::openOnceMore(resultTable);
     if (shell::messageBox(QStringLiteral("请确认开始打印统计结果数据。"), askStyle, askTitle) != 0)
         return;
 
-    const Rebuild outcome = rebuildPrintTable(questionnaires);
+    const Rebuild outcome = rebuildPrintTable(summaryRecordCount);
     if (outcome.status == Rebuild::NotOpened)
         return;
     if (outcome.status == Rebuild::NotWritten) {

@@ -1,4 +1,4 @@
-// The share text, the print table built from result records and the pages of
+// The share text and its divisor, the print table built from result records and the pages of
 // the printout, without files.
 
 #include "report/PrintGrid.h"
@@ -86,6 +86,21 @@ TEST(PrintTable, RecordsOfOtherWidthsArePaddedOrCut) {
     EXPECT_EQ(t.records[3], QStringList(16, QStringLiteral("1")));
     EXPECT_EQ(t.records[7][1], QStringLiteral("0"));
     EXPECT_EQ(t.records[8][15], QStringLiteral("100"));
+}
+
+TEST(PrintTable, SharesDivideByTheCountKeptWithTheRecords) {
+    const struct {
+        int records, kept, summaryRecordCount, divisor;
+    } cases[] = {
+        {3, 4, 3, 4},   // kept by the calculation, the data file changed since
+        {3, 4, 4, 4},   // right after the calculation
+        {3, 0, 3, 3},   // written without the count
+        {0, 4, 3, 3},   // emptied since the calculation
+        {1, -1, 5, -1}, // kept from an empty data file
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(report::shareDivisor(c.records, c.kept, c.summaryRecordCount), c.divisor)
+            << c.records << " records, " << c.kept << " kept, " << c.summaryRecordCount;
 }
 
 TEST(PrintGrid, PagesUnderTheHeadingRow) {

@@ -1,6 +1,6 @@
 // 打印 of the summary window: the print table rebuilt from the result table, the two questions,
-// the pages painted for the print seam and printed to a PDF file, and tables that cannot be
-// opened or written.
+// the pages painted for the print seam and printed to a PDF file, the shares' divisor, and
+// tables that cannot be opened or written.
 
 #include "DataFile.h"
 #include "PaintRecorder.h"
@@ -10,16 +10,19 @@
 #include "WindowTestMain.h"
 
 #include "report/SummaryWindow.h"
+#include "shell/DrawingBoard.h"
 #include "shell/Globals.h"
 #include "shell/Printing.h"
 #include "store/RecordStore.h"
 #include "store/RecordStoreTesting.h"
 #include "store/RecordTableModel.h"
+#include "store/Text.h"
 
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTableView>
 
 #include <algorithm>
 #include <cmath>
@@ -449,6 +452,84 @@ private slots:
             QVERIFY2(all.contains(QString::fromUtf8(text)), text);
         QCOMPARE(all.count(QStringLiteral("75")), 60);
         QCOMPARE(all.mid(all.size() - 16), row("60", {"75", "25", "50"}));
+    }
+
+    // Shares divide by the questionnaires the counts were taken from, also once the data file
+    // has changed since: a calculation over 4, 撤销 of one, then a new opening of the window.
+    void sharesOfTheCountsShown() {
+        store::openDatabase("pmrx003");
+        store::selectDatabase("pmrx003");
+        store::appendRecord(test::settingsRow("设##", "1=E"));
+        for (const char* answer : {"1", "1", "1", "2"})
+            store::appendRecord(test::questionnaireRow(QStringLiteral("1"), {{1, answer}}));
+        store::closeAllDatabases();
+
+        const auto sharesOf = [&](report::SummaryWindow& w) {
+            QStringList shown;
+            for (int column : {2, 3}) {
+                w.resultGrid()->setCurrentIndex(w.resultProvider()->index(0, column - 1));
+                QTest::mouseClick(w.button(QStringLiteral("占比1")), Qt::LeftButton);
+                shown << w.shareBoard()->text();
+            }
+            shown << w.countBoard()->text();
+            sink_->calls.clear();
+            clickPrint(w);
+            shown << fileRows("pmrx003dy").back().mid(1, 2);
+            return shown;
+        };
+        const QStringList afterCalculation{"75", "25", "4", "75", "25"};
+        {
+            report::SummaryWindow w;
+            QTest::mouseClick(w.button(QStringLiteral("计算")), Qt::LeftButton);
+            QCOMPARE(sharesOf(w), afterCalculation);
+        }
+        // 撤销: the last questionnaire leaves the data file, the result table stays.
+        store::openDatabase("pmrx003");
+        store::selectDatabase("pmrx003");
+        store::goToLastRecord();
+        QVERIFY(store::deleteRecord());
+        store::closeAllDatabases();
+
+        report::SummaryWindow w;
+        QCOMPARE(shell::globals().summaryRecordCount, 3);
+        QCOMPARE(w.resultProvider()->cellText(1, 2), QStringLiteral("3"));
+        QCOMPARE(sharesOf(w), afterCalculation); // not 100 and 33.33
+        QCOMPARE(sink_->calls.at(0).cells.back(), row("1", {"75", "25"}));
+
+        // A new calculation counts the 3 that are left.
+        QTest::mouseClick(w.button(QStringLiteral("计算")), Qt::LeftButton);
+        QCOMPARE(sharesOf(w), (QStringList{"100", "0", "3", "100", "0"}));
+    }
+
+    // A result table written without the count (an older one) or emptied since: the shares
+    // divide by the questionnaires of the data file when the window was opened.
+    void resultTableWithoutTheKeptCount_data() {
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<bool>("records");
+        QTest::addColumn<QString>("divisor");
+        QTest::newRow("none kept") << 0 << true << "4";
+        QTest::newRow("kept") << 8 << true << "8";
+        QTest::newRow("emptied since") << 8 << false << "4";
+    }
+    void resultTableWithoutTheKeptCount() {
+        QFETCH(int, kept);
+        QFETCH(bool, records);
+        QFETCH(QString, divisor);
+        writeData(4);
+        writeResult(records ? Rows{row("1", {"2"})} : Rows{});
+        store::openDatabase("pmrx003b");
+        store::selectDatabase("pmrx003b");
+        QVERIFY(store::setHeaderNumber(kept));
+        store::closeAllDatabases();
+
+        report::SummaryWindow w;
+        w.resultGrid()->setCurrentIndex(w.resultProvider()->index(0, 1));
+        QTest::mouseClick(w.button(QStringLiteral("占比1")), Qt::LeftButton);
+        QCOMPARE(w.countBoard()->text(), divisor);
+        QCOMPARE(w.shareBoard()->text(), records ? store::shareText(2, divisor.toInt()) : "0");
+        clickPrint(w);
+        if (records)
+            QCOMPARE(fileRows("pmrx003dy").back().at(1), store::shareText(2, divisor.toInt()));
     }
 
     void rebuildThatFailsChangesNothing_data() {
