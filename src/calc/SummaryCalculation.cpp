@@ -213,7 +213,10 @@ SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
         }
     }
 
-    if (!run.selectResultTable() || !store::commitTransaction()) {
+    // The questionnaires counted go with the records, in the file's header: the shares of this
+    // table divide by them, whatever the data file holds later.
+    if (!run.selectResultTable() || !store::setHeaderNumber(outcome.questionnaireCount) ||
+        !store::commitTransaction()) {
         run.abandon();
         return outcome;
     }

@@ -202,7 +202,8 @@ bool printResultText(const QString& boxText, const QFont& font) {
     QString text = boxText;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     document.setPlainText(text);
-    return shell::printSink().print(document, QStringLiteral("交叉分析"));
+    shell::TextPrintout printout(document);
+    return shell::printSink().print(printout, QStringLiteral("交叉分析"));
 }
 
 } // namespace tabulon::cross

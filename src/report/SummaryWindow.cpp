@@ -166,7 +166,7 @@ void SummaryWindow::showCellShare() {
     const QString text = current.isValid()
                              ? resultProvider_->cellText(current.row() + 1, current.column() + 1)
                              : QString();
-    const int questionnaires = shell::globals().summaryRecordCount;
+    const int questionnaires = resultShareDivisor(shell::globals().summaryRecordCount);
     countBoard_->writeLine(QString::number(questionnaires));
     shareBoard_->writeLine(store::shareText(store::textToNumber(text), questionnaires));
     store::closeDatabase(calc::resultTableName);

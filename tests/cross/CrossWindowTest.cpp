@@ -33,9 +33,10 @@ class RecordingSink : public shell::PrintSink {
 public:
     RecordingSink() { shell::setPrintSink(this); }
     ~RecordingSink() override { shell::setPrintSink(nullptr); }
-    void preview(QTextDocument&, const QString&) override { ++previews; }
-    bool print(QTextDocument& document, const QString& title) override {
-        printed << document.toPlainText();
+    void preview(shell::Printout&, const QString&) override { ++previews; }
+    bool print(shell::Printout& printout, const QString& title) override {
+        auto* text = dynamic_cast<shell::TextPrintout*>(&printout);
+        printed << (text ? text->document().toPlainText() : QString());
         titles << title;
         return starts;
     }
