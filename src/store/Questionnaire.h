@@ -12,6 +12,8 @@ inline constexpr int questionCount = 60;
 // Answers per question, choices per questionnaire, positions in the order of choice, code
 // characters, and the GBK bytes an answer box holds.
 inline constexpr int answerLimit = 15;
+// Conditions of one analysis scheme (fields of the scheme file).
+inline constexpr int schemeConditionCount = 6;
 
 // The second statistics mode of a question, and the sound prompt switched on.
 inline constexpr int orderModeMark = 1111;
