@@ -10,6 +10,7 @@
 #include "Rss.h"
 #include "detail/DetailActions.h"
 #include "detail/EntryDetailWindow.h"
+#include "shell/FileDialogs.h"
 #include "shell/Globals.h"
 #include "shell/Prompts.h"
 #include "shell/Ui.h"
@@ -55,10 +56,10 @@ double bareScan(const QString& path, long long* bytes) {
     return double(t.nsecsElapsed()) / 1e9;
 }
 
-class OnePicker : public detail::FilePicker {
+class OnePicker : public shell::FileDialogs {
 public:
-    std::optional<QString> pickDataFile() override { return file; }
-    std::optional<QString> pickSaveTarget() override { return file; }
+    std::optional<QString> openFile(const shell::FileDialog&) override { return file; }
+    std::optional<QString> saveFile(const shell::FileDialog&) override { return file; }
     QString file;
 };
 
@@ -107,7 +108,7 @@ void run(int records, const QString& base) {
                 bytes);
 
     OnePicker picker;
-    detail::setFilePicker(&picker);
+    shell::setFileDialogs(&picker);
     std::optional<detail::EntryDetailWindow> window;
     print("window open, last row shown", measure([&] {
               window.emplace(QGuiApplication::primaryScreen());
@@ -139,7 +140,7 @@ void run(int records, const QString& base) {
     std::printf("  records now %d, current row %d\n", store::rowCountOf(QStringLiteral("pmrx003")),
                 window->currentRow());
     window.reset();
-    detail::setFilePicker(nullptr);
+    shell::setFileDialogs(nullptr);
     store::closeAllDatabases();
     store::releaseConnections();
 }

@@ -2,6 +2,7 @@
 
 #include "cross/CrossCounter.h"
 #include "shell/Database.h"
+#include "shell/FileDialogs.h"
 #include "shell/Printing.h"
 #include "shell/Prompts.h"
 #include "store/DataFiles.h"
@@ -56,6 +57,13 @@ bool useSchemeFile(bool create) {
     return false;
 }
 
+// Opens the data file for an analysis, creating a missing one, and makes it current: the name
+// to count, empty when it could not be opened.
+QString openDataFile() {
+    store::openOrCreate(dataFileName);
+    return store::currentDatabase() == dataFileName ? dataFileName : QString();
+}
+
 void reportSchemeNotStored() {
     shell::messageBox(
         QStringLiteral("    分析方案未能存入方案文件，请检查方案文件是否可以写入后重试。"), 0x10,
@@ -71,10 +79,11 @@ void checkSchemeFile() {
 
 InstantCounts countPickedConditions(const PickedRows& rows) {
     const ClosesAll closes;
-    store::openOrCreate(dataFileName);
+    const QString dataFile = openDataFile();
     InstantCounts result;
     result.questionnaires = store::countMatching() - 1;
-    const std::optional<std::vector<int>> counts = countCrossMatches({conditionsFromPicks(rows)});
+    const std::optional<std::vector<int>> counts =
+        countCrossMatches(dataFile, {conditionsFromPicks(rows)});
     if (!counts) {
         reportUnreadableDataFile();
         result.read = false;
@@ -88,9 +97,9 @@ InstantCounts countPickedConditions(const PickedRows& rows) {
 SchemeAnalysis analyseSchemes() {
     const ClosesAll closes;
     SchemeAnalysis analysis;
-    store::openOrCreate(dataFileName);
+    // The data file stays open, for the count after the schemes are read.
+    const QString dataFile = openDataFile();
     analysis.questionnaires = store::recordCount() - 1;
-    store::closeDatabase(dataFileName);
 
     // Every scheme read once, in record order: the texts shown and the conditions cut.
     std::vector<std::array<QString, conditionCount>> shown;
@@ -109,10 +118,9 @@ SchemeAnalysis analyseSchemes() {
         shown.push_back(display);
         schemes.push_back(conditionsFromScheme(fields));
     });
-    store::closeAllDatabases();
+    store::closeDatabase(schemeFileName);
 
-    store::openOrCreate(dataFileName);
-    const std::optional<std::vector<int>> read = countCrossMatches(schemes);
+    const std::optional<std::vector<int>> read = countCrossMatches(dataFile, schemes);
     store::closeAllDatabases();
     if (!read) {
         reportUnreadableDataFile();
@@ -194,6 +202,16 @@ bool writeResultText(const QString& path, const QString& boxText) {
     shell::messageBox(QStringLiteral("    分析结果未能保存，请检查所选文件是否可以写入后重试。"),
                       0x10, QStringLiteral("错误"));
     return false;
+}
+
+void saveResultText(const QString& boxText) {
+    const std::optional<QString> path =
+        shell::fileDialogs().saveFile({.name = QStringLiteral("通用对话框1"),
+                                       .title = QStringLiteral("请选择要保存到的文件名："),
+                                       .filter = QStringLiteral("*.TXT"),
+                                       .defaultSuffix = QStringLiteral("TXT")});
+    if (path)
+        writeResultText(*path, boxText);
 }
 
 bool printResultText(const QString& boxText, const QFont& font) {

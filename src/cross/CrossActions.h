@@ -1,6 +1,6 @@
 #pragma once
 // What the cross-analysis window's buttons do, on plain values, the data file, the scheme file,
-// the message-box seam and the print seam. Nothing here knows a widget.
+// the message-box, file-dialog and print seams. Nothing here knows a widget.
 
 #include "cross/CrossRules.h"
 
@@ -49,6 +49,9 @@ bool confirmAndClearSchemes();
 // only once the whole text is written. On any failure (a read-only file included) the operator
 // is told and the file stays as it was; false.
 bool writeResultText(const QString& path, const QString& boxText);
+// 保存: the result text written as above to the file picked in the save dialog 通用对话框1
+// ("*.TXT"); nothing when none was picked.
+void saveResultText(const QString& boxText);
 // Prints the result text with its breaks through the print seam; false when printing did not
 // start or was cancelled.
 bool printResultText(const QString& boxText, const QFont& font);

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -201,20 +200,6 @@ PickedRows CrossAnalysisWindow::pickedRows() const {
     return rows;
 }
 
-QString CrossAnalysisWindow::askForResultFile(QWidget* parent) {
-    QFileDialog dialog(parent, QStringLiteral("请选择要保存到的文件名："));
-    dialog.setObjectName(QStringLiteral("通用对话框1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
-    dialog.setNameFilter(QStringLiteral("*.TXT"));
-    dialog.setDefaultSuffix(QStringLiteral("TXT"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
-}
-
 void CrossAnalysisWindow::bindCrossSchemeList() {
     schemeProvider_->setDatabaseName(store::schemeFileName);
     checkSchemeFile();
@@ -301,8 +286,7 @@ void CrossAnalysisWindow::resetCrossConditions() {
 }
 
 void CrossAnalysisWindow::resetCrossConditionsAlt() {
-    blankBoards({1, 2, 3});
-    clearPickers();
+    resetCrossConditions();
 }
 
 void CrossAnalysisWindow::clearCrossResult() {
@@ -311,10 +295,7 @@ void CrossAnalysisWindow::clearCrossResult() {
 }
 
 void CrossAnalysisWindow::saveCrossResultToFile() {
-    const QString path = chooseSaveFile_ ? chooseSaveFile_(this) : QString();
-    if (path.isEmpty())
-        return;
-    writeResultText(path, resultBox_->toPlainText());
+    saveResultText(resultBox_->toPlainText());
 }
 
 void CrossAnalysisWindow::printCrossResult() {

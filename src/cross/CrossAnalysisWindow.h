@@ -8,8 +8,6 @@
 
 #include "shell/Controls.h"
 
-#include <functional>
-
 class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
@@ -37,12 +35,6 @@ public:
     // The pickers' selections as they stand.
     PickedRows pickedRows() const;
 
-    // The save dialog of 保存: the chosen file's full name, empty when cancelled. By default
-    // Qt's own save dialog; tests answer it themselves.
-    using SaveFileChooser = std::function<QString(QWidget* parent)>;
-    void setSaveFileChooser(SaveFileChooser chooser) { chooseSaveFile_ = std::move(chooser); }
-    static QString askForResultFile(QWidget* parent);
-
     // The handlers of the window's events.
     void bindCrossSchemeList();
     void runCrossAnalysisCounts();
@@ -50,6 +42,7 @@ public:
     void saveCrossScheme();
     void deleteCrossScheme();
     void clearCrossSchemes();
+    // Both 板擦 of the conditions (分析3, 清除): no picker selected, 画板1 … 画板3 blank.
     void resetCrossConditions();
     void resetCrossConditionsAlt();
     void clearCrossResult();
@@ -69,7 +62,6 @@ private:
     QTableView* schemeGrid_ = nullptr;
     store::RecordTableModel* schemeProvider_ = nullptr;
     QPlainTextEdit* resultBox_ = nullptr;
-    SaveFileChooser chooseSaveFile_ = &CrossAnalysisWindow::askForResultFile;
 };
 
 // Loads CrossAnalysisWindow as a modal dialog without owner; returns once it is closed.

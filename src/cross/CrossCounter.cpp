@@ -103,12 +103,13 @@ std::vector<int> CrossCounter::fieldPositions() const {
     return positions;
 }
 
-std::optional<std::vector<int>> countCrossMatches(const std::vector<CrossConditions>& sets) {
-    const QString name = store::currentDatabase();
-    const CrossCounter prototype(sets, store::fieldNamesOf(name));
+std::optional<std::vector<int>> countCrossMatches(const QString& dataFile,
+                                                  const std::vector<CrossConditions>& sets) {
+    const CrossCounter prototype(sets, dataFile.isEmpty() ? QStringList()
+                                                          : store::fieldNamesOf(dataFile));
     if (!prototype.needsRecords())
         return prototype.counts();
-    store::RecordScan scan(name);
+    store::RecordScan scan(dataFile);
     scan.readOnly(prototype.fieldPositions());
     CrossCounter total = prototype;
     if (!store::scanInto(scan, prototype, total))

@@ -68,10 +68,12 @@ private:
     std::uint64_t visits_ = 0;
 };
 
-// The records of the current database (the data file, opened and made current by the caller)
-// that meet each set: one scan for all sets, in ranges of records on several threads
-// (store::RecordScan), none when no set is tested. std::nullopt when the file cannot be read to
-// its end.
-std::optional<std::vector<int>> countCrossMatches(const std::vector<CrossConditions>& sets);
+// The records of the database `dataFile` (the data file, opened by the caller; which database
+// is current does not matter) that meet each set: one scan for all sets, in ranges of records on
+// several threads (store::RecordScan), none when no set is tested. An empty name, for a data
+// file that could not be opened, counts 0 for every set. std::nullopt when the file cannot be
+// read to its end.
+std::optional<std::vector<int>> countCrossMatches(const QString& dataFile,
+                                                  const std::vector<CrossConditions>& sets);
 
 } // namespace tabulon::cross

@@ -3,10 +3,14 @@
 #include "detail/DetailRules.h"
 #include "shell/DataFileEvents.h"
 #include "shell/Database.h"
+#include "shell/FileDialogs.h"
 #include "shell/Prompts.h"
 #include "store/DataFiles.h"
 #include "store/Questionnaire.h"
 #include "store/RecordStore.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace tabulon::detail {
 
@@ -40,6 +44,19 @@ void changed(DetailGrid& grid, bool ok, DataFileChange change) {
 }
 
 } // namespace
+
+shell::FileDialog dataFileDialog() {
+    return {.name = QStringLiteral("通用对话框1"), .title = QStringLiteral("请选择数据文件名")};
+}
+
+shell::FileDialog saveTargetDialog() {
+    const QString folder = store::workingFolder();
+    const bool backupFolder = QFileInfo(QDir(folder).filePath(backupFolderName)).isDir();
+    return {.name = QStringLiteral("通用对话框2"),
+            .title = QStringLiteral("问卷录入数据另存到..."),
+            .defaultSuffix = saveSuffix,
+            .proposedFile = proposedSavePath(folder, backupFolder)};
+}
 
 void goToFirstQuestionnaire(DetailGrid& grid) {
     shell::useDatabase(dataFileName);
@@ -106,7 +123,7 @@ void readInDataFile(DetailGrid& grid) {
         store::closeDatabase(dataFileName);
         return;
     }
-    const std::optional<QString> picked = filePicker().pickDataFile();
+    const std::optional<QString> picked = shell::fileDialogs().openFile(dataFileDialog());
     if (picked) {
         // Refused, the data file unchanged, when the picked file is one of the program's own.
         if (!store::isProgramFile(*picked) && store::replaceRecordsFrom(dataFileName, *picked)) {
@@ -140,7 +157,7 @@ void mergeDataFile(DetailGrid& grid) {
                    0x40, error);
     } else if (messageBox(QStringLiteral("指定数据将并入到已有记数据下方，确认要并入吗？"), 0x41,
                           hint) == 0 &&
-               (picked = filePicker().pickDataFile())) {
+               (picked = shell::fileDialogs().openFile(dataFileDialog()))) {
         // One of the program's own files, the data file itself by any path or link included,
         // is refused as a file that cannot be read.
         const int records = store::isProgramFile(*picked) ? -1 : store::recordCountOfFile(*picked);
@@ -168,7 +185,7 @@ void mergeDataFile(DetailGrid& grid) {
 }
 
 void saveDataFileAs() {
-    if (const std::optional<QString> picked = filePicker().pickSaveTarget()) {
+    if (const std::optional<QString> picked = shell::fileDialogs().saveFile(saveTargetDialog())) {
         if (store::saveCopy(dataFileName, *picked))
             messageBox(QStringLiteral("问卷录入数据已另存到指定文件"), 0x40,
                        QStringLiteral("导出成功"));

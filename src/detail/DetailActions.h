@@ -1,12 +1,12 @@
 #pragma once
-// What the detail window's buttons do, on the data file, the scratch file, the message boxes
-// and two seams: the grid (current row, current cell, reload) and the file dialogs. Nothing here
-// knows a widget. Each handler opens the files it needs and closes them before it returns; every
-// change of the data file is one transaction, so a failed one leaves the file as it was.
+// What the detail window's buttons do, on the data file, the scratch file, the message boxes,
+// the file dialogs and the grid (current row, current cell, reload). Nothing here knows a
+// widget. Each handler opens the files it needs and closes them before it returns; every change
+// of the data file is one transaction, so a failed one leaves the file as it was.
+
+#include "shell/FileDialogs.h"
 
 #include <QString>
-
-#include <optional>
 
 namespace tabulon::detail {
 
@@ -21,18 +21,10 @@ public:
     virtual void reload() = 0;
 };
 
-// The two file dialogs: the picked file's full name, or nothing when none was picked.
-class FilePicker {
-public:
-    virtual ~FilePicker() = default;
-    virtual std::optional<QString> pickDataFile() = 0;   // 通用对话框1 (读入, 并入)
-    virtual std::optional<QString> pickSaveTarget() = 0; // 通用对话框2 (另存)
-};
-
-// The picker in use; by default Qt's own dialogs (DetailDialogs.cpp).
-FilePicker& filePicker();
-// Installs another picker (not owned); nullptr restores the default.
-void setFilePicker(FilePicker* picker);
+// The two file dialogs. 通用对话框1 (读入, 并入) opens a file; 通用对话框2 (另存) saves to one
+// and proposes proposedSavePath, in the backup folder when it exists.
+shell::FileDialog dataFileDialog();
+shell::FileDialog saveTargetDialog();
 
 // Shown when a change of the data file could not be written.
 inline const QString writeFailedMessage =

@@ -188,7 +188,8 @@ TEST_F(CrossActionsTest, OneScanAgreesWithALiteralCounterPerScheme) {
             store::testing::setScanThreads(threads);
             store::openDatabase(store::dataFileName);
             store::selectDatabase(store::dataFileName);
-            const std::optional<std::vector<int>> counts = countCrossMatches(sets);
+            const std::optional<std::vector<int>> counts =
+                countCrossMatches(store::dataFileName, sets);
             store::closeAllDatabases();
             ASSERT_TRUE(counts.has_value());
             ASSERT_EQ(counts->size(), texts.size());
@@ -198,6 +199,67 @@ TEST_F(CrossActionsTest, OneScanAgreesWithALiteralCounterPerScheme) {
                     << " threads: " << texts[i].join('|').toStdString();
         }
     }
+}
+
+// The counter counts the data file it is given, whichever database is current, and leaves the
+// current one as it was; without a data file every set counts 0.
+TEST_F(CrossActionsTest, CountsTheDataFileItIsGiven) {
+    test::writeCrossData({{{3, "2"}}, {{3, "2"}}, {{3, "1"}}});
+    test::writeSchemes({{"第 3题选 2"}});
+    const std::vector<CrossConditions> sets{conditionsFromPicks(rows({{" 3", " 2"}})),
+                                            conditionsFromPicks(rows({{" 3", " 1"}}))};
+    store::openDatabase(store::dataFileName);
+    store::openDatabase(store::schemeFileName);
+    store::selectDatabase(store::schemeFileName);
+    EXPECT_EQ(countCrossMatches(store::dataFileName, sets), (std::vector<int>{2, 1}));
+    EXPECT_EQ(store::currentDatabase(), store::schemeFileName);
+    EXPECT_EQ(countCrossMatches(QString(), sets), (std::vector<int>{0, 0}));
+    store::closeAllDatabases();
+}
+
+// Both analyses open the data file (creating a missing one) and the scheme file they need, and
+// end with every database closed, also one that was open and current before.
+TEST(AnalysisFiles, EveryDatabaseIsClosedAfterAnAnalysis) {
+    const struct {
+        const char* name;
+        bool dataFile;
+        bool schemeFile;
+    } cases[] = {
+        {"both files", true, true},
+        {"no data file", false, true},
+        {"no scheme file", true, false},
+        {"neither", false, false},
+    };
+    for (const auto& c : cases)
+        for (const bool instant : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (instant ? ", 分析6" : ", 分析1"));
+            test::TestRun<> run;
+            if (c.dataFile)
+                test::writeCrossData({{{3, "2"}}, {{3, "1"}}});
+            if (c.schemeFile)
+                test::writeSchemes({{"第 3题选 2"}});
+            store::openOrCreate(store::resultTableName);
+            int questionnaires = 0;
+            if (instant) {
+                const InstantCounts counts = countPickedConditions(rows({{" 3", " 2"}}));
+                EXPECT_TRUE(counts.read);
+                EXPECT_EQ(counts.count, c.dataFile ? 1 : 0);
+                questionnaires = counts.questionnaires;
+            } else {
+                const SchemeAnalysis analysis = analyseSchemes();
+                EXPECT_TRUE(analysis.read);
+                EXPECT_EQ(analysis.paragraphs.size(), c.schemeFile ? 1 : 0);
+                questionnaires = analysis.questionnaires;
+                EXPECT_TRUE(QFileInfo::exists(store::filePathOf(store::schemeFileName)));
+            }
+            EXPECT_EQ(questionnaires, c.dataFile ? 2 : -1);
+            EXPECT_TRUE(QFileInfo::exists(store::filePathOf(store::dataFileName)));
+            EXPECT_TRUE(store::currentDatabase().isEmpty());
+            for (const QString& name :
+                 {store::dataFileName, store::schemeFileName, store::resultTableName})
+                EXPECT_FALSE(store::isOpen(name)) << name.toStdString();
+            EXPECT_TRUE(run.prompts.shown.empty());
+        }
 }
 
 // A record that cannot be read, in the second of three ranges: neither analysis shows a count,

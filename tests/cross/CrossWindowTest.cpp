@@ -3,6 +3,7 @@
 // and printing through the print seam.
 
 #include "CrossFixture.h"
+#include "ScriptedFileDialogs.h"
 #include "WindowTestMain.h"
 
 #include "cross/CrossAnalysisWindow.h"
@@ -219,18 +220,15 @@ private slots:
         QCOMPARE(w.resultBox()->document()->blockCount(), 5);
 
         const QString path = run_->folder.file("result.TXT");
-        int asked = 0;
-        w.setSaveFileChooser([&](QWidget*) {
-            ++asked;
-            return path;
-        });
+        test::ScriptedFileDialogs dialogs;
+        dialogs.pick(path);
         click(w, "保存");
-        QCOMPARE(asked, 1);
+        QCOMPARE(dialogs.saveDialogs, 1);
         QCOMPARE(test::fileBytes(path), store::gbkBytes(expected));
 
         // A cancelled dialog writes nothing.
         QFile::remove(path);
-        w.setSaveFileChooser([](QWidget*) { return QString(); });
+        dialogs.pick(std::nullopt);
         click(w, "保存");
         QVERIFY(!QFile::exists(path));
         QVERIFY(run_->prompts.shown.empty());
@@ -489,7 +487,8 @@ private slots:
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
         CrossAnalysisWindow w;
         w.resultBox()->setPlainText(QStringLiteral("结果"));
-        w.setSaveFileChooser([&](QWidget*) { return path; });
+        test::ScriptedFileDialogs dialogs;
+        dialogs.pick(path);
         click(w, "保存");
         QCOMPARE(run_->prompts.shown.size(), size_t(1));
         QCOMPARE(run_->prompts.shown[0].text,

@@ -1,8 +1,9 @@
 #pragma once
 // Shared pieces of the detail window's tests: data files of other layouts written straight
-// through SQLite, a scripted file picker, and a grid stand-in that behaves like 表格2.
+// through SQLite, scripted file dialogs, and a grid stand-in that behaves like 表格2.
 
 #include "DataFile.h"
+#include "ScriptedFileDialogs.h"
 #include "TestFolder.h"
 
 #include "detail/DetailActions.h"
@@ -14,8 +15,6 @@
 #include <QFile>
 #include <QStringList>
 
-#include <deque>
-#include <optional>
 #include <vector>
 
 namespace tabulon::test {
@@ -86,34 +85,6 @@ inline bool writeDataFile(const QString& path, const Rows& rows, int fields = 61
     }
     return execSql(path, sql + QStringLiteral("COMMIT;"));
 }
-
-// Answers the file dialogs from a script; nothing picked once the script is used up.
-class ScriptedPicker : public detail::FilePicker {
-public:
-    ScriptedPicker() { detail::setFilePicker(this); }
-    ~ScriptedPicker() override { detail::setFilePicker(nullptr); }
-    std::optional<QString> pickDataFile() override {
-        ++openDialogs;
-        return next();
-    }
-    std::optional<QString> pickSaveTarget() override {
-        ++saveDialogs;
-        return next();
-    }
-    void pick(std::optional<QString> file) { picks.push_back(std::move(file)); }
-    int openDialogs = 0;
-    int saveDialogs = 0;
-
-private:
-    std::optional<QString> next() {
-        if (picks.empty())
-            return std::nullopt;
-        auto f = picks.front();
-        picks.pop_front();
-        return f;
-    }
-    std::deque<std::optional<QString>> picks;
-};
 
 // 表格2 as the handlers see it: the rows of the data file as of the last reload, one current
 // cell that a row it does not have leaves where it is.

@@ -7,12 +7,14 @@
 #include "detail/DetailRules.h"
 #include "detail/EntryDetailWindow.h"
 #include "entry/DataEntryWindow.h"
+#include "shell/FileDialogs.h"
 #include "shell/Globals.h"
 #include "store/Questionnaire.h"
 #include "store/RecordStore.h"
 #include "store/RecordTableModel.h"
 
 #include "support/DataFile.h"
+#include "support/ScriptedFileDialogs.h"
 #include "support/TestRun.h"
 #include "support/WindowTestMain.h"
 
@@ -93,7 +95,7 @@ class DetailWindowTest : public QObject {
 private slots:
     void init() { run_ = std::make_unique<test::TestRun<>>(); }
     void cleanup() {
-        detail::setFilePicker(nullptr);
+        shell::setFileDialogs(nullptr);
         run_.reset();
     }
 
@@ -211,11 +213,7 @@ private slots:
     void aStillOpenCellIsStoredBeforeAnythingElse() {
         QFETCH(QString, how);
         fill(fourRecords());
-        struct NoPick : detail::FilePicker {
-            std::optional<QString> pickDataFile() override { return std::nullopt; }
-            std::optional<QString> pickSaveTarget() override { return std::nullopt; }
-        } noPick;
-        detail::setFilePicker(&noPick);
+        test::ScriptedFileDialogs noPick;
         EntryDetailWindow w(nullptr);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -257,7 +255,7 @@ private slots:
                 QCOMPARE(name->text(), QStringLiteral("问卷录入数据备存1.edb"));
                 dialog->reject();
             });
-            QCOMPARE(detail::filePicker().pickSaveTarget(), std::nullopt);
+            QCOMPARE(shell::fileDialogs().saveFile(detail::saveTargetDialog()), std::nullopt);
             QVERIFY(seen);
         }
         QVERIFY(!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("问卷录入数据备存1.edb"))));
@@ -280,7 +278,7 @@ private slots:
             QCOMPARE(name->text(), QString());
             dialog->reject();
         });
-        QCOMPARE(detail::filePicker().pickDataFile(), std::nullopt);
+        QCOMPARE(shell::fileDialogs().openFile(detail::dataFileDialog()), std::nullopt);
         QVERIFY(seen);
     }
 

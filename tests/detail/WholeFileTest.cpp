@@ -65,7 +65,7 @@ const Rows otherRows = questionnaires(QStringLiteral("设#"), {"101", "102", "10
 // One run of the program with a data file of three records and a folder for picked files.
 struct FileRun {
     TestRun<> run;
-    ScriptedPicker picker;
+    ScriptedFileDialogs dialogs;
     PlainGrid* grid = nullptr;
     std::unique_ptr<PlainGrid> ownGrid;
 
@@ -244,10 +244,10 @@ TEST(WholeFiles, ReadInReplacesTheDataFileOrLeavesItAsItWas) {
         const QString p = source.make(r);
         const PickedState picked = stateOf(r, p);
         const QByteArray before = fileBytes(r.data());
-        r.picker.pick(p);
+        r.dialogs.pick(p);
         detail::readInDataFile(*r.grid);
 
-        EXPECT_EQ(r.picker.openDialogs, 1);
+        EXPECT_EQ(r.dialogs.openDialogs, 1);
         if (source.records) {
             expectShown(r.run.prompts, {{readInQuestion, 0x41, QStringLiteral("提示")},
                                         {readInDone, 0x40, QStringLiteral("导入成功")}});
@@ -271,7 +271,7 @@ TEST(WholeFiles, MergeAppendsThePickedQuestionnairesOrLeavesTheDataFileAsItWas) 
         const QString p = source.make(r);
         const PickedState picked = stateOf(r, p);
         const QByteArray before = fileBytes(r.data());
-        r.picker.pick(p);
+        r.dialogs.pick(p);
         detail::mergeDataFile(*r.grid);
 
         if (source.records) {
@@ -299,16 +299,16 @@ TEST(WholeFiles, ReadInAsksOnlyWhenRecordsArePresentAndChangesNothingUntilAFileI
         const QByteArray before = fileBytes(r.data());
         r.run.prompts.answerNext(1);
         detail::readInDataFile(*r.grid);
-        EXPECT_EQ(r.picker.openDialogs, 0);
+        EXPECT_EQ(r.dialogs.openDialogs, 0);
         EXPECT_EQ(r.run.prompts.shown.size(), 1u);
         EXPECT_EQ(fileBytes(r.data()), before);
     }
     { // OK, then the dialog cancelled: every questionnaire is still there
         FileRun r;
         const QByteArray before = fileBytes(r.data());
-        r.picker.pick(std::nullopt);
+        r.dialogs.pick(std::nullopt);
         detail::readInDataFile(*r.grid);
-        EXPECT_EQ(r.picker.openDialogs, 1);
+        EXPECT_EQ(r.dialogs.openDialogs, 1);
         EXPECT_EQ(r.run.prompts.shown.size(), 1u);
         EXPECT_EQ(fileBytes(r.data()), before);
     }
@@ -319,7 +319,7 @@ TEST(WholeFiles, ReadInAsksOnlyWhenRecordsArePresentAndChangesNothingUntilAFileI
         store::closeAllDatabases();
         const QString p = r.picked(QStringLiteral("empty.edb"));
         ASSERT_TRUE(writeDataFile(p, {}));
-        r.picker.pick(p);
+        r.dialogs.pick(p);
         detail::readInDataFile(*r.grid);
         expectShown(r.run.prompts, {{readInDone, 0x40, QStringLiteral("导入成功")}});
         EXPECT_EQ(store::rowCountOf(store::dataFileName), 0);
@@ -329,7 +329,7 @@ TEST(WholeFiles, ReadInAsksOnlyWhenRecordsArePresentAndChangesNothingUntilAFileI
         FileRun r;
         const QString p = r.picked(QStringLiteral("empty.edb"));
         ASSERT_TRUE(writeDataFile(p, {}));
-        r.picker.pick(p);
+        r.dialogs.pick(p);
         detail::readInDataFile(*r.grid);
         ASSERT_EQ(r.run.prompts.shown.size(), 2u);
         EXPECT_EQ(r.run.prompts.shown[1].text, readInDone);
@@ -351,7 +351,7 @@ TEST(WholeFiles, MergeRefusalsLeaveTheDataFileAndEmptyTheScratchFile) {
         fillScratch();
         detail::mergeDataFile(*r.grid);
         expectShown(r.run.prompts, {{mergeIntoEmpty, 0x40, QStringLiteral("错误")}});
-        EXPECT_EQ(r.picker.openDialogs, 0);
+        EXPECT_EQ(r.dialogs.openDialogs, 0);
         EXPECT_EQ(store::rowCountOf(store::dataFileName), 0);
         EXPECT_EQ(store::rowCountOf(store::scratchFileName), 0);
     }
@@ -361,10 +361,10 @@ TEST(WholeFiles, MergeRefusalsLeaveTheDataFileAndEmptyTheScratchFile) {
         fillScratch();
         r.run.prompts.answerNext(1);
         detail::mergeDataFile(*r.grid);
-        EXPECT_EQ(r.picker.openDialogs, 0);
+        EXPECT_EQ(r.dialogs.openDialogs, 0);
         fillScratch();
         detail::mergeDataFile(*r.grid);
-        EXPECT_EQ(r.picker.openDialogs, 1);
+        EXPECT_EQ(r.dialogs.openDialogs, 1);
         EXPECT_EQ(r.run.prompts.shown.size(), 2u); // the two questions alone
         EXPECT_EQ(fileBytes(r.data()), before);
         EXPECT_EQ(store::rowCountOf(store::scratchFileName), 0);
@@ -374,7 +374,7 @@ TEST(WholeFiles, MergeRefusalsLeaveTheDataFileAndEmptyTheScratchFile) {
         const QByteArray before = fileBytes(r.data());
         const QString p = r.picked(QStringLiteral("settings.edb"));
         ASSERT_TRUE(writeDataFile(p, {otherRows.front()}));
-        r.picker.pick(p);
+        r.dialogs.pick(p);
         detail::mergeDataFile(*r.grid);
         expectShown(r.run.prompts, {{mergeQuestion, 0x41, QStringLiteral("提示")},
                                     {mergeNothing, 0x40, QStringLiteral("错误")}});
@@ -394,7 +394,7 @@ TEST(WholeFiles, AFailureDuringTheFinalCopyLeavesTheDataFileByteForByte) {
         ASSERT_TRUE(writeDataFile(p, many));
         const QByteArray before = fileBytes(r.data());
         store::testing::failCopiesInto(store::dataFileName, 19000);
-        r.picker.pick(p);
+        r.dialogs.pick(p);
         merge ? detail::mergeDataFile(*r.grid) : detail::readInDataFile(*r.grid);
         store::testing::failCopiesInto({}, 0);
         ASSERT_EQ(r.run.prompts.shown.size(), 2u);
@@ -483,9 +483,9 @@ TEST(WholeFiles, SaveWritesAByteForByteCopyOrNothing) {
                            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         };
         const QStringList folderBefore = besideTarget();
-        r.picker.pick(target);
+        r.dialogs.pick(target);
         detail::saveDataFileAs();
-        EXPECT_EQ(r.picker.saveDialogs, 1);
+        EXPECT_EQ(r.dialogs.saveDialogs, 1);
         EXPECT_EQ(fileBytes(r.data()), data);
         if (t.saved) {
             expectShown(r.run.prompts, {{saveDone, 0x40, QStringLiteral("导出成功")}});
@@ -493,7 +493,7 @@ TEST(WholeFiles, SaveWritesAByteForByteCopyOrNothing) {
             EXPECT_EQ(besideTarget(), QStringList{QFileInfo(target).fileName()});
             // The copy reads back as the data file.
             r.run.prompts.reset();
-            r.picker.pick(target);
+            r.dialogs.pick(target);
             detail::mergeDataFile(*r.grid);
             EXPECT_EQ(recordsOf(store::dataFileName),
                       trimmed(concat(dataRows, without1st(dataRows))));
@@ -518,9 +518,9 @@ TEST(WholeFiles, AnnouncesReadingInAndMerging) {
                      [&](shell::DataFileChange c) { heard.push_back(c); });
     const QString p = r.picked(QStringLiteral("other.edb"));
     ASSERT_TRUE(writeDataFile(p, otherRows));
-    r.picker.pick(p);
+    r.dialogs.pick(p);
     detail::readInDataFile(*r.grid);
-    r.picker.pick(p);
+    r.dialogs.pick(p);
     detail::mergeDataFile(*r.grid);
     EXPECT_EQ(heard, (std::vector{shell::DataFileChange::RecordsReadIn,
                                   shell::DataFileChange::RecordsMerged}));
@@ -546,7 +546,7 @@ TEST(WholeFiles, ASaveFirstRemovesTheTemporariesThatKilledSavesOfItsTargetLeft) 
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
-    r.picker.pick(target);
+    r.dialogs.pick(target);
     detail::saveDataFileAs();
     ::close(held);
     expectShown(r.run.prompts, {{saveDone, 0x40, QStringLiteral("导出成功")}});
@@ -576,7 +576,7 @@ TEST(WholeFiles, AJournalThatIsNotHotDoesNotKeepAPickedFileFromBeingReadInOrMerg
             journal.write(j.journal);
             journal.close();
             const PickedState picked = stateOf(r, p);
-            r.picker.pick(p);
+            r.dialogs.pick(p);
             merge ? detail::mergeDataFile(*r.grid) : detail::readInDataFile(*r.grid);
             ASSERT_EQ(r.run.prompts.shown.size(), 2u);
             EXPECT_EQ(r.run.prompts.shown[1].text, merge ? mergeDone : readInDone);
