@@ -13,7 +13,6 @@
 #include "Rss.h"
 #include "report/PrintActions.h"
 #include "report/PrintDocument.h"
-#include "shell/Globals.h"
 #include "shell/Printing.h"
 #include "shell/Ui.h"
 #include "store/Questionnaire.h"
@@ -82,7 +81,6 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     shell::useProgramFonts();
-    shell::GlobalsScope run;
     QTemporaryDir dir;
     store::setWorkingFolder(dir.path());
     buildResultTable();

@@ -3,10 +3,11 @@
 #include "app/MenuHandlers.h"
 #include "detail/EntryDetailWindow.h"
 #include "entry/DataEntryWindow.h"
+#include "setup/SettingsRow.h"
 #include "shell/Controls.h"
 #include "shell/DataFileEvents.h"
-#include "shell/Globals.h"
 #include "shell/Prompts.h"
+#include "shell/RunState.h"
 #include "shell/Ui.h"
 #include "store/Questionnaire.h"
 #include "store/RecordStore.h"
@@ -98,22 +99,23 @@ std::unique_ptr<QLockFile> claimWorkingFolder(const QString& folder) {
     return nullptr;
 }
 
-std::unique_ptr<entry::DataEntryWindow> createStartWindow() {
-    auto window = std::make_unique<entry::DataEntryWindow>();
-    connectMenu(*window);
+std::unique_ptr<entry::DataEntryWindow> createStartWindow(shell::RunState& run,
+                                                          setup::SettingValues& settingValues) {
+    auto window = std::make_unique<entry::DataEntryWindow>(run);
+    connectMenu(*window, run, settingValues);
     connectDetailButton(*window);
     followDataFileChanges(*window);
-    onStartWindowCreated(*window);
+    onStartWindowCreated(*window, run);
     return window;
 }
 
-void onStartWindowCreated(entry::DataEntryWindow& window) {
+void onStartWindowCreated(entry::DataEntryWindow& window, shell::RunState& run) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const store::LockWaitLimit wait; // a locked file holds up the start once, not per step
     store::useDatabase(store::dataFileName);
     window.refreshRecordGrid();
     window.numberBox()->setFocus();
-    shell::globals().soundPromptSetting = shell::soundOn;
+    run.soundPromptSetting = shell::soundOn;
     store::closeAllDatabases();
     reportUnusableDataFile();
 }
@@ -130,8 +132,10 @@ int programEntry(int argc, char** argv) {
     if (!instance)
         return 0;
     store::setWorkingFolder(QDir::currentPath());
-    shell::GlobalsScope run;
-    std::unique_ptr<entry::DataEntryWindow> window = createStartWindow();
+    // What the run keeps beyond any one window, released when the run ends.
+    shell::RunState run;
+    setup::SettingValues settingValues;
+    std::unique_ptr<entry::DataEntryWindow> window = createStartWindow(run, settingValues);
     window->show();
     window->activateWindow();
     window->numberBox()->setFocus();

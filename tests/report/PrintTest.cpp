@@ -7,7 +7,6 @@
 #include "WindowTestMain.h"
 
 #include "report/SummaryWindow.h"
-#include "shell/Globals.h"
 #include "shell/Printing.h"
 #include "store/RecordStore.h"
 #include "store/RecordStoreTesting.h"
@@ -199,7 +198,7 @@ private slots:
         writeData(questionnaires);
         writeResult(result);
         const QByteArray resultBytes = test::fileBytes(file("pmrx003b.edb"));
-        report::SummaryWindow w;
+        report::SummaryWindow w(run_->state);
         clickPrint(w);
 
         QCOMPARE(fileRows("pmrx003dy"), expected);
@@ -236,7 +235,7 @@ private slots:
         writeData(4);
         writeResult({row("9", {"1"})});
         {
-            report::SummaryWindow w;
+            report::SummaryWindow w(run_->state);
             clickPrint(w);
         }
         writeResult(result);
@@ -245,7 +244,7 @@ private slots:
         run_->prompts.reset();
         sink_->calls.clear();
 
-        report::SummaryWindow w;
+        report::SummaryWindow w(run_->state);
         for (int a : answers)
             run_->prompts.answerNext(a);
         clickPrint(w);
@@ -280,7 +279,7 @@ private slots:
     void renderedDocument() {
         writeData(4);
         writeResult(withSeparator);
-        report::SummaryWindow w;
+        report::SummaryWindow w(run_->state);
         run_->prompts.answerNext(0);
         run_->prompts.answerNext(1);
         clickPrint(w);
@@ -314,7 +313,7 @@ private slots:
         writeData(4);
         writeResult(withSeparator);
         {
-            report::SummaryWindow w;
+            report::SummaryWindow w(run_->state);
             clickPrint(w);
         }
         // A result table whose copy outgrows the space left to the print table.
@@ -339,7 +338,7 @@ private slots:
         run_->prompts.reset();
         sink_->calls.clear();
 
-        report::SummaryWindow w;
+        report::SummaryWindow w(run_->state);
         clickPrint(w);
         const auto& shown = run_->prompts.shown;
         QCOMPARE(shown.size(), size_t(2));
@@ -365,7 +364,7 @@ private slots:
         writeData(4);
         writeResult(withSeparator);
         {
-            report::SummaryWindow w;
+            report::SummaryWindow w(run_->state);
             clickPrint(w);
         }
         store::releaseConnections();
@@ -378,7 +377,7 @@ private slots:
         run_->prompts.reset();
         sink_->calls.clear();
 
-        report::SummaryWindow w;
+        report::SummaryWindow w(run_->state);
         clickPrint(w);
         // Asked to start, then nothing more: no message, nothing printed, no file changed.
         QCOMPARE(run_->prompts.shown.size(), size_t(1));
@@ -394,7 +393,7 @@ private slots:
         writeData(4);
         writeResult(withSeparator);
         {
-            report::SummaryWindow w;
+            report::SummaryWindow w(run_->state);
             clickPrint(w);
         }
         store::releaseConnections();
@@ -406,7 +405,7 @@ private slots:
         run_->prompts.reset();
         sink_->calls.clear();
 
-        report::SummaryWindow w;
+        report::SummaryWindow w(run_->state);
         clickPrint(w);
         // Asked to start, then the run-time error; the print table as it was, nothing printed.
         const auto& shown = run_->prompts.shown;

@@ -5,7 +5,6 @@
 #include "app/ProgramEntry.h"
 #include "entry/DataEntryWindow.h"
 #include "setup/SettingsActions.h"
-#include "shell/Globals.h"
 #include "store/RecordStore.h"
 #include "store/RecordTableModel.h"
 
@@ -89,7 +88,7 @@ class AnswerLimitsWindowTest : public QObject {
     std::unique_ptr<AnswerLimitsWindow> window_;
 
     AnswerLimitsWindow& openWindow() {
-        window_ = std::make_unique<AnswerLimitsWindow>();
+        window_ = std::make_unique<AnswerLimitsWindow>(run_->settingValues);
         window_->show();
         [[maybe_unused]] bool exposed = QTest::qWaitForWindowExposed(window_.get());
         return *window_;
@@ -107,9 +106,9 @@ class AnswerLimitsWindowTest : public QObject {
         QVERIFY2(button, qPrintable(name));
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    shell::Globals& g() { return shell::globals(); }
-    QString letter(int q) { return (*g().answerLetters)[q]; }
-    QString mask(int q) { return (*g().choiceMasks)[q]; }
+    setup::SettingValues& g() { return run_->settingValues; }
+    QString letter(int q) { return g().answerLetters[q]; }
+    QString mask(int q) { return g().choiceMasks[q]; }
     bool globalsEmpty() {
         if (!g().idPattern.isEmpty())
             return false;
@@ -522,7 +521,8 @@ private slots:
     void startWindowGridShowsTheStoredRow() {
         writeDataFile({});
         // The top layer makes the start window follow a stored settings row.
-        const std::unique_ptr<entry::DataEntryWindow> startWindow = app::createStartWindow();
+        const std::unique_ptr<entry::DataEntryWindow> startWindow =
+            app::createStartWindow(run_->state, run_->settingValues);
         entry::DataEntryWindow& start = *startWindow;
         QTableView* grid = start.recordGrid();
         start.recordProvider()->setDatabaseName(dataFile);
@@ -583,7 +583,7 @@ private slots:
             w->findChild<QLineEdit*>("y2")->setText("6");
             w->findChild<QPushButton*>("按钮3")->click();
         });
-        setup::openAnswerLimitsWindow();
+        setup::openAnswerLimitsWindow(run_->settingValues);
         QVERIFY(focusInDigits);
         QVERIFY(modal);
         QVERIFY(seen.isNull());                   // destroyed when the dialog ended
@@ -600,7 +600,7 @@ private slots:
             empty = w->findChild<QLineEdit*>("y2")->text().isEmpty();
             w->close(); // its frame ends it as well
         });
-        setup::openAnswerLimitsWindow();
+        setup::openAnswerLimitsWindow(run_->settingValues);
         QVERIFY(empty);
         QVERIFY(!QApplication::activeModalWidget());
     }
