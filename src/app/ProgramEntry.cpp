@@ -6,6 +6,7 @@
 #include "setup/SettingsRow.h"
 #include "shell/Controls.h"
 #include "shell/DataFileEvents.h"
+#include "shell/Database.h"
 #include "shell/Prompts.h"
 #include "shell/RunState.h"
 #include "shell/Ui.h"
@@ -14,7 +15,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
@@ -26,39 +26,6 @@
 namespace tabulon::app {
 
 namespace {
-
-QString reasonText(const QString& failure) {
-    if (failure == QLatin1String("damaged"))
-        return QStringLiteral("文件已损坏");
-    if (failure == QLatin1String("foreign"))
-        return QStringLiteral("不是本程序的数据文件");
-    if (failure == QLatin1String("locked"))
-        return QStringLiteral("已被其他程序锁定");
-    return QStringLiteral("无法打开");
-}
-
-// A data file that cannot be used is named to the operator with the reason, and left as it is.
-void reportUnusableDataFile() {
-    const QString why = store::openFailure(store::dataFileName);
-    if (why.isEmpty())
-        return;
-    const QFileInfo file(store::filePathOf(store::dataFileName));
-    const QString name = QDir::toNativeSeparators(file.filePath());
-    if (!file.exists()) {
-        const QString reason = file.isSymLink() ? QStringLiteral("它是指向不存在的文件的链接")
-                                                : QStringLiteral("文件夹中不能创建文件");
-        shell::messageBox(QStringLiteral("    数据文件“%1”不存在，也无法创建（%2）。请检查数据文件"
-                                         "和所在文件夹后重新启动本程序。")
-                              .arg(name, reason),
-                          0x10, QStringLiteral("错误"));
-        return;
-    }
-    shell::messageBox(
-        QStringLiteral("    数据文件“%1”无法读取（%2），程序不会改动它。请换用完好的数据文件后"
-                       "重新启动本程序。")
-            .arg(name, reasonText(why)),
-        0x10, QStringLiteral("错误"));
-}
 
 // The windows that show the data file follow its changes.
 void followDataFileChanges(entry::DataEntryWindow& window) {
@@ -90,7 +57,7 @@ void loadQtTranslation(QCoreApplication& app) {
 }
 
 std::unique_ptr<QLockFile> claimWorkingFolder(const QString& folder) {
-    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("Tabulon.lock")));
+    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(store::lockFileName));
     lock->setStaleLockTime(0); // held for the whole run: only a lock of a gone process is stale
     if (lock->tryLock(0) || lock->error() != QLockFile::LockFailedError)
         return lock;
@@ -117,7 +84,7 @@ void onStartWindowCreated(entry::DataEntryWindow& window, shell::RunState& run) 
     window.numberBox()->setFocus();
     run.soundPromptSetting = shell::soundOn;
     store::closeAllDatabases();
-    reportUnusableDataFile();
+    shell::reportUnusableFile(store::dataFileName);
 }
 
 void exitProgram(entry::DataEntryWindow& window) {

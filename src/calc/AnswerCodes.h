@@ -12,8 +12,8 @@
 namespace tabulon::calc {
 
 using store::questionCount;
-inline constexpr int positionCount = 15;
-inline constexpr int codeCount = 15;
+inline constexpr int positionCount = store::answerLimit;
+inline constexpr int codeCount = store::answerLimit;
 
 // 1 … 15 for a code byte, 0 for every other byte (lower case, "0", "A" … "I", "#", high bytes).
 constexpr int codeIndexOfByte(unsigned char byte) {

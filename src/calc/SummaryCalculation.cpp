@@ -88,9 +88,8 @@ public:
         store::selectDatabase(resultTableName);
         return store::currentDatabase() == resultTableName;
     }
-    bool append(const QStringList& values) {
-        return selectResultTable() && store::appendRecord(values);
-    }
+    // Appends to the result table, which stays selected from the first write to the commit.
+    bool append(const QStringList& values) { return store::appendRecord(values); }
     // Rolls the result table back and closes it; nothing of it has changed.
     void abandon() {
         if (selectResultTable())
@@ -194,6 +193,10 @@ SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
     // Pass one's records and the separator, then pass two's records with the progress groups
     // that follow each of its positions.
     const std::vector<ResultRecord> table = resultRecords(counts, flags);
+    if (!run.selectResultTable()) {
+        run.abandon();
+        return outcome;
+    }
     auto next = table.begin();
     while (next != table.end() && next->position == 0)
         if (!run.append((next++)->values)) {
@@ -213,7 +216,9 @@ SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
         }
     }
 
-    if (!run.selectResultTable() || !store::commitTransaction()) {
+    // The questionnaires counted go with the records, in the file's header: the shares of this
+    // table divide by them, whatever the data file holds later.
+    if (!store::setHeaderNumber(outcome.questionnaireCount) || !store::commitTransaction()) {
         run.abandon();
         return outcome;
     }

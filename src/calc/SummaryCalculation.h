@@ -5,8 +5,9 @@
 // The data file is read once, in ranges of records on several threads (store::RecordScan), into
 // a PositionCounter; both passes take their records from it. The result table is emptied and
 // refilled in one transaction on its own handle: when it cannot be opened, emptied, written or
-// committed, or the data file cannot be read to its end, nothing of it changes. The data file
-// is only ever read.
+// committed, or the data file cannot be read to its end, nothing of it changes. The count of
+// questionnaires is kept with the records in the table's header (store::headerNumber). The
+// data file is only ever read.
 
 #include "calc/AnswerCodes.h"
 #include "calc/PositionCounter.h"

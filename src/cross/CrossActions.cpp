@@ -1,12 +1,15 @@
 #include "cross/CrossActions.h"
 
 #include "cross/CrossCounter.h"
+#include "shell/Database.h"
 #include "shell/Printing.h"
 #include "shell/Prompts.h"
+#include "store/DataFiles.h"
 #include "store/Questionnaire.h"
 #include "store/RecordStore.h"
 #include "store/Text.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTextDocument>
 
@@ -32,7 +35,39 @@ void reportUnreadableDataFile() {
         QStringLiteral("错误"));
 }
 
+bool schemeFileExists() {
+    const QFileInfo file(store::filePathOf(schemeFileName));
+    return file.exists() || file.isSymLink();
+}
+
+// Makes the scheme file current, `create` making a missing one; false when it is not. One that
+// exists but cannot be read as the scheme table is named to the operator with the reason, and
+// left as it is.
+bool useSchemeFile(bool create) {
+    const store::LockWaitLimit wait; // a locked file holds the handler up once
+    if (create)
+        store::openOrCreate(schemeFileName);
+    else
+        store::useDatabase(schemeFileName);
+    if (store::currentDatabase() == schemeFileName)
+        return true;
+    if (schemeFileExists())
+        shell::reportUnusableFile(schemeFileName);
+    return false;
+}
+
+void reportSchemeNotStored() {
+    shell::messageBox(
+        QStringLiteral("    分析方案未能存入方案文件，请检查方案文件是否可以写入后重试。"), 0x10,
+        QStringLiteral("错误"));
+}
+
 } // namespace
+
+void checkSchemeFile() {
+    if (schemeFileExists() && useSchemeFile(false))
+        store::closeDatabase(schemeFileName);
+}
 
 InstantCounts countPickedConditions(const PickedRows& rows) {
     const ClosesAll closes;
@@ -60,7 +95,10 @@ SchemeAnalysis analyseSchemes() {
     // Every scheme read once, in record order: the texts shown and the conditions cut.
     std::vector<std::array<QString, conditionCount>> shown;
     std::vector<CrossConditions> schemes;
-    store::openOrCreate(schemeFileName);
+    if (!useSchemeFile(true) && schemeFileExists()) {
+        analysis.read = false;
+        return analysis;
+    }
     store::forEachRecord([&](const store::RecordView& record) {
         std::array<QString, conditionCount> fields;
         std::array<QString, conditionCount> display;
@@ -89,17 +127,21 @@ SchemeAnalysis analyseSchemes() {
     return analysis;
 }
 
-void storeScheme(const PickedRows& rows) {
+bool storeScheme(const PickedRows& rows) {
     QStringList texts;
     for (const PickedRow& row : rows)
         texts << schemeConditionText(row);
-    store::openOrCreate(schemeFileName);
-    store::appendRecord(texts);
+    const bool opened = useSchemeFile(true);
+    const bool stored = opened && store::appendRecord(texts);
     store::closeAllDatabases();
+    if (!stored && (opened || !schemeFileExists()))
+        reportSchemeNotStored();
+    return stored;
 }
 
 void deleteScheme(int recordNumber) {
-    store::useDatabase(schemeFileName);
+    if (!useSchemeFile(false))
+        return;
     if (recordNumber >= 1 && recordNumber <= store::recordCount()) {
         store::goToRecord(recordNumber);
         if (store::currentRecordNumber() == recordNumber)
@@ -112,10 +154,9 @@ bool confirmAndClearSchemes() {
     if (shell::messageBox(QStringLiteral("确认清除全部交叉分析预设方案？"), 0x41,
                           QStringLiteral("提示")) != 0)
         return false;
-    store::openOrCreate(schemeFileName);
-    store::removeAllRecords();
+    const bool cleared = useSchemeFile(true) && store::removeAllRecords();
     store::closeDatabase(schemeFileName);
-    return true;
+    return cleared;
 }
 
 namespace {
@@ -129,9 +170,9 @@ QString withCrlf(const QString& boxText) {
     return text;
 }
 
-} // namespace
-
-bool writeResultText(const QString& path, const QString& boxText) {
+bool writeGbkFile(const QString& path, const QString& boxText) {
+    if (store::isReadOnlyFile(path))
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -145,13 +186,24 @@ bool writeResultText(const QString& path, const QString& boxText) {
     return file.commit();
 }
 
+} // namespace
+
+bool writeResultText(const QString& path, const QString& boxText) {
+    if (writeGbkFile(path, boxText))
+        return true;
+    shell::messageBox(QStringLiteral("    分析结果未能保存，请检查所选文件是否可以写入后重试。"),
+                      0x10, QStringLiteral("错误"));
+    return false;
+}
+
 bool printResultText(const QString& boxText, const QFont& font) {
     QTextDocument document;
     document.setDefaultFont(font);
     QString text = boxText;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     document.setPlainText(text);
-    return shell::printSink().print(document, QStringLiteral("交叉分析"));
+    shell::TextPrintout printout(document);
+    return shell::printSink().print(printout, QStringLiteral("交叉分析"));
 }
 
 } // namespace tabulon::cross

@@ -22,7 +22,8 @@ struct InstantCounts {
 InstantCounts countPickedConditions(const PickedRows& rows);
 
 // The scheme analysis: Q, and one result paragraph per stored scheme in record order, all
-// schemes counted in one scan of the data file; read as for the instant analysis.
+// schemes counted in one scan of the data file; read as for the instant analysis, and false too
+// when the scheme file cannot be read (see checkSchemeFile).
 struct SchemeAnalysis {
     bool read = true;
     int questionnaires = 0;
@@ -30,15 +31,23 @@ struct SchemeAnalysis {
 };
 SchemeAnalysis analyseSchemes();
 
-// 加入: appends the picked conditions to the scheme file as one scheme.
-void storeScheme(const PickedRows& rows);
+// The scheme file, where a handler needs it: one that exists but cannot be read as the scheme
+// table is named to the operator with the reason (the box of an unusable data file) and is never
+// changed; a missing one is created by the first 加入.
+//
+// As the window opens: reports a scheme file that cannot be read.
+void checkSchemeFile();
+// 加入: appends the picked conditions to the scheme file as one scheme; false, with the operator
+// told, when it could not be stored.
+bool storeScheme(const PickedRows& rows);
 // 删一: deletes scheme `recordNumber` (1-based); nothing for a number outside the file.
 void deleteScheme(int recordNumber);
 // 清空: asks first; true when the operator confirmed and the schemes were removed.
 bool confirmAndClearSchemes();
 
 // Writes the result text as GBK with CRLF breaks and no byte-order mark, replacing the file
-// only once the whole text is written; false (and the file as it was) on any failure.
+// only once the whole text is written. On any failure (a read-only file included) the operator
+// is told and the file stays as it was; false.
 bool writeResultText(const QString& path, const QString& boxText);
 // Prints the result text with its breaks through the print seam; false when printing did not
 // start or was cancelled.

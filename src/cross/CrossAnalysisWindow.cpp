@@ -217,6 +217,7 @@ QString CrossAnalysisWindow::askForResultFile(QWidget* parent) {
 
 void CrossAnalysisWindow::bindCrossSchemeList() {
     schemeProvider_->setDatabaseName(store::schemeFileName);
+    checkSchemeFile();
 }
 
 void CrossAnalysisWindow::reloadSchemeList() {
@@ -269,9 +270,11 @@ void CrossAnalysisWindow::runCrossAnalysis() {
 }
 
 void CrossAnalysisWindow::saveCrossScheme() {
-    storeScheme(pickedRows());
-    reloadSchemeList();
-    clearPickers();
+    // A scheme that could not be stored keeps its pickers for another try.
+    if (storeScheme(pickedRows())) {
+        reloadSchemeList();
+        clearPickers();
+    }
     store::closeAllDatabases();
 }
 

@@ -2,6 +2,8 @@
 // The pure decisions of the cross analysis: conditions from the pickers and from stored scheme
 // texts, which conditions take part, the share and the result paragraph. No widget, no file.
 
+#include "store/Questionnaire.h"
+
 #include <QString>
 
 #include <array>
@@ -9,7 +11,7 @@
 
 namespace tabulon::cross {
 
-inline constexpr int conditionCount = 6;
+inline constexpr int conditionCount = store::schemeConditionCount;
 
 // One condition "question q has choice c" as cut from its source. An empty part is not set.
 // `question` is the question text ("3", "12"), `code` the answer code searched for ("2", "Z").

@@ -108,8 +108,8 @@ void readInDataFile(DetailGrid& grid) {
     }
     const std::optional<QString> picked = filePicker().pickDataFile();
     if (picked) {
-        // Refused, the data file unchanged, when the picked file is the data file itself.
-        if (store::replaceRecordsFrom(dataFileName, *picked)) {
+        // Refused, the data file unchanged, when the picked file is one of the program's own.
+        if (!store::isProgramFile(*picked) && store::replaceRecordsFrom(dataFileName, *picked)) {
             grid.reload();
             grid.setCurrentCell(store::recordCount(), 1);
             messageBox(QStringLiteral("    指定的数据已读入，如果读入的数据显示有误，请查对数据类型"
@@ -141,7 +141,9 @@ void mergeDataFile(DetailGrid& grid) {
     } else if (messageBox(QStringLiteral("指定数据将并入到已有记数据下方，确认要并入吗？"), 0x41,
                           hint) == 0 &&
                (picked = filePicker().pickDataFile())) {
-        const int records = store::recordCountOfFile(*picked);
+        // One of the program's own files, the data file itself by any path or link included,
+        // is refused as a file that cannot be read.
+        const int records = store::isProgramFile(*picked) ? -1 : store::recordCountOfFile(*picked);
         if (records < 0) {
             messageBox(failed, 0x40, error);
         } else if (records <= 1) {

@@ -1,12 +1,10 @@
 #include "report/PrintActions.h"
 
-#include "report/PrintDocument.h"
+#include "report/PrintGrid.h"
 #include "shell/Printing.h"
 #include "shell/Prompts.h"
 #include "store/Questionnaire.h"
 #include "store/RecordStore.h"
-
-#include <QTextDocument>
 
 namespace tabulon::report {
 
@@ -34,6 +32,14 @@ std::vector<store::Record> resultRecords() {
 
 } // namespace
 
+int resultShareDivisor(int summaryRecordCount) {
+    store::selectDatabase(resultTable);
+    if (store::currentDatabase() != resultTable)
+        return summaryRecordCount;
+    return shareDivisor(store::recordCount(), store::headerNumber().value_or(0),
+                        summaryRecordCount);
+}
+
 bool writePrintTable(const PrintTableContents& table) {
     store::selectDatabase(printTable);
     if (!store::beginTransaction())
@@ -48,7 +54,7 @@ bool writePrintTable(const PrintTableContents& table) {
     return store::commitTransaction();
 }
 
-Rebuild rebuildPrintTable(int questionnaires) {
+Rebuild rebuildPrintTable(int summaryRecordCount) {
     store::openOnceMore(resultTable);
     store::openOnceMore(printTable);
     if (!store::isOpen(resultTable) || !store::isOpen(printTable)) {
@@ -56,6 +62,7 @@ Rebuild rebuildPrintTable(int questionnaires) {
         store::closeDatabase(printTable);
         return {};
     }
+    const int questionnaires = resultShareDivisor(summaryRecordCount);
     const PrintTableContents table = printTableFor(resultRecords(), questionnaires);
     store::closeDatabase(resultTable);
     if (!writePrintTable(table))
@@ -63,12 +70,12 @@ Rebuild rebuildPrintTable(int questionnaires) {
     return {Rebuild::Written, table.countRows};
 }
 
-void printSummaryReport(int questionnaires, const std::function<void()>& rebuilt) {
+void printSummaryReport(int summaryRecordCount, const std::function<void()>& rebuilt) {
     store::openOnceMore(resultTable);
     if (shell::messageBox(QStringLiteral("请确认开始打印统计结果数据。"), askStyle, askTitle) != 0)
         return;
 
-    const Rebuild outcome = rebuildPrintTable(questionnaires);
+    const Rebuild outcome = rebuildPrintTable(summaryRecordCount);
     if (outcome.status == Rebuild::NotOpened)
         return;
     if (outcome.status == Rebuild::NotWritten) {
@@ -87,11 +94,10 @@ void printSummaryReport(int questionnaires, const std::function<void()>& rebuilt
 
     const bool preview =
         shell::messageBox(QStringLiteral("是否进入打印预览"), askStyle, askTitle) == 0;
-    QTextDocument document;
-    renderPrintTable(document, store::readRowsOf(printTable, 1, store::rowCountOf(printTable)));
+    PrintGrid printout(store::readRowsOf(printTable, 1, store::rowCountOf(printTable)));
     if (preview)
-        shell::printSink().preview(document, printTitle);
-    shell::printSink().print(document, printTitle);
+        shell::printSink().preview(printout, printTitle);
+    shell::printSink().print(printout, printTitle);
     store::closeDatabase(printTable);
 }
 

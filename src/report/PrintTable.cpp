@@ -27,6 +27,10 @@ const QStringList& printTableFields() {
     return *store::knownLayout(store::printTableName);
 }
 
+int shareDivisor(int records, int kept, int summaryRecordCount) {
+    return records > 0 && kept != 0 ? kept : summaryRecordCount;
+}
+
 QStringList shareRow(const QStringList& countsRow, int questionnaires) {
     const QStringList counts = fieldsOf(countsRow);
     QStringList row{counts[0]};

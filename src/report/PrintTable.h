@@ -32,6 +32,11 @@ struct PrintTableContents {
 PrintTableContents printTableFor(const std::vector<store::Record>& resultRecords,
                                  int questionnaires);
 
+// The questionnaires the shares of a result table of `records` records divide by: the count
+// its calculation kept with it (`kept`, 0 when none was kept), or `summaryRecordCount` for a
+// table without records or written without the count.
+int shareDivisor(int records, int kept, int summaryRecordCount);
+
 // The share row of one counts row: its label, then store::shareText of each of the 15 counts.
 QStringList shareRow(const QStringList& countsRow, int questionnaires);
 

@@ -164,7 +164,7 @@ void SummaryWindow::showCellShare() {
     const QString text = current.isValid()
                              ? resultProvider_->cellText(current.row() + 1, current.column() + 1)
                              : QString();
-    const int questionnaires = summaryRecordCount_;
+    const int questionnaires = resultShareDivisor(summaryRecordCount_);
     countBoard_->writeLine(QString::number(questionnaires));
     shareBoard_->writeLine(store::shareText(store::textToNumber(text), questionnaires));
     store::closeDatabase(calc::resultTableName);

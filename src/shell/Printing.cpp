@@ -2,10 +2,12 @@
 
 #include "shell/Controls.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -15,39 +17,26 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <memory>
-
 namespace tabulon::shell {
 
 namespace {
 
-// The one printer set-up of preview and print: A4 landscape (16 columns of counts up to eight
-// digits side by side), 15 mm margins.
-std::unique_ptr<QPrinter> makePrinter(const QString& title) {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setDocName(title);
-    printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                       QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-    return printer;
+// The one page of preview and print: A4 landscape (16 columns of counts up to eight digits side
+// by side), 15 mm margins.
+QPageLayout pageLayout() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(15, 15, 15, 15),
+                       QPageLayout::Millimeter);
 }
 
-// Lays the document out in pages of the printer's printable area, as many 96-dpi pixels wide
-// as the area is (so a 12 px face prints at 9 pt), and prints it page by page.
-void printOn(QTextDocument& document, QPrinter& printer) {
-    const QSizeF pageSize =
-        printer.pageLayout().paintRect(QPageLayout::Point).size() * (96.0 / 72.0);
-    // Setting the page size lays the whole document out again: a print after its preview
-    // keeps the preview's layout.
-    if (document.pageSize() != pageSize)
-        document.setPageSize(pageSize);
-    document.print(&printer);
+QSizeF areaOf(const QPageLayout& layout) {
+    return layout.paintRect(QPageLayout::Point).size() * (96.0 / 72.0);
 }
 
 // A modal preview: the pages with zoom, paging and close; printing is left to the caller.
 // Escape closes it, as it closes Qt's own dialogs: closing a preview loses nothing.
 class PreviewDialog : public QDialog {
 public:
-    PreviewDialog(QPrinter& printer, QTextDocument& document, const QString& title) {
+    PreviewDialog(QPrinter& printer, Printout& printout, const QString& title) {
         setObjectName(QStringLiteral("打印预览"));
         setWindowTitle(QStringLiteral("打印预览 - %1").arg(title));
         auto* bar = new QToolBar(this);
@@ -57,7 +46,7 @@ public:
         view_->setObjectName(QStringLiteral("预览"));
         view_->setAccessibleName(QStringLiteral("打印预览"));
         connect(view_, &QPrintPreviewWidget::paintRequested, this,
-                [&document](QPrinter* p) { printOn(document, *p); });
+                [&printout](QPrinter* p) { printOn(printout, *p); });
 
         // Paging by the buttons does not announce a new current page: every action shows it.
         const auto addAction = [&](const char* caption, auto act) {
@@ -119,15 +108,15 @@ private:
 
 class SystemPrinter : public PrintSink {
 public:
-    void preview(QTextDocument& document, const QString& title) override {
+    void preview(Printout& printout, const QString& title) override {
         const std::unique_ptr<QPrinter> printer = makePrinter(title);
-        PreviewDialog dialog(*printer, document, title);
+        PreviewDialog dialog(*printer, printout, title);
         runModal(dialog);
     }
 
     // To the default printer without a dialog; where there is none, the standard print
     // dialog (which offers a PDF file) decides, and its Cancel prints nothing.
-    bool print(QTextDocument& document, const QString& title) override {
+    bool print(Printout& printout, const QString& title) override {
         const std::unique_ptr<QPrinter> printer = makePrinter(title);
         if (QPrinterInfo::defaultPrinter().isNull()) {
             QPrintDialog dialog(printer.get());
@@ -135,9 +124,7 @@ public:
             if (dialog.exec() != QDialog::Accepted)
                 return false;
         }
-        printOn(document, *printer);
-        return printer->printerState() != QPrinter::Error &&
-               printer->printerState() != QPrinter::Aborted;
+        return printOn(printout, *printer);
     }
 };
 
@@ -152,6 +139,54 @@ PrintSink& printSink() {
 
 void setPrintSink(PrintSink* replacement) {
     installed = replacement;
+}
+
+QSizeF printArea() {
+    return areaOf(pageLayout());
+}
+
+std::unique_ptr<QPrinter> makePrinter(const QString& title) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(title);
+    printer->setPageLayout(pageLayout());
+    return printer;
+}
+
+bool printOn(Printout& printout, QPrinter& printer) {
+    // The page the print dialog may have changed.
+    const int pages = printout.layOut(areaOf(printer.pageLayout()));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    painter.scale(printer.logicalDpiX() / 96.0, printer.logicalDpiY() / 96.0);
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0 && !printer.newPage())
+            break;
+        painter.save();
+        printout.paintPage(painter, page);
+        painter.restore();
+    }
+    painter.end();
+    return printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
+}
+
+int TextPrintout::layOut(const QSizeF& area) {
+    // Setting the page size lays the whole document out again: a print after its preview keeps
+    // the preview's layout.
+    if (document_.pageSize() != area)
+        document_.setPageSize(area);
+    pageHeight_ = area.height();
+    return document_.pageCount();
+}
+
+void TextPrintout::paintPage(QPainter& painter, int page) {
+    const QRectF view(0, page * pageHeight_, document_.pageSize().width(), pageHeight_);
+    painter.translate(0, -view.top());
+    painter.setClipRect(view);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = view;
+    context.palette.setColor(QPalette::Text, Qt::black); // whatever the screen's text colour
+    document_.documentLayout()->draw(&painter, context);
 }
 
 } // namespace tabulon::shell

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QPalette>
+#include <QScreen>
 
 namespace tabulon::shell {
 
@@ -48,7 +49,13 @@ void registerFontSubstitutions() {
 
 void useProgramFonts() {
     registerFontSubstitutions();
-    QApplication::setFont(uiFont(fonts::song12));
+    // In points for the screen's resolution, which fonts resolve against: a font set in pixels
+    // has no point size, and Qt's own dialogs scale the default font's point size.
+    QFont font = uiFont(fonts::song12);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int dpi = screen ? qRound(screen->logicalDotsPerInchY()) : 96;
+    font.setPointSizeF(fonts::song12.pixels * 72.0 / (dpi > 0 ? dpi : 96));
+    QApplication::setFont(font);
 }
 
 void place(QWidget* widget, const QString& name, int left, int top, int width, int height) {

@@ -49,7 +49,7 @@ QString questionLabel(int q);
 // Maps 宋体, 黑体, 楷体_GB2312, 华文彩云, 幼圆 to the installed CJK faces. Call once after the
 // QApplication exists.
 void registerFontSubstitutions();
-// The substitutions, and 宋体 12 px as the default font of every control.
+// The substitutions, and 宋体 12 px (given in points) as the default font of every control.
 void useProgramFonts();
 
 // Sets objectName, geometry (left, top, width, height) and, when given, the font.

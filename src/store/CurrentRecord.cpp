@@ -1,5 +1,6 @@
 // Operations on the current record of the current database: counting and visiting, reading,
-// appending, changing, inserting and deleting one record, moving, and transactions.
+// appending, changing, inserting and deleting one record, moving, transactions, and the number
+// in the file header.
 
 #include "store/StoreInternal.h"
 
@@ -386,6 +387,37 @@ void rollbackTransaction() {
     c.invalidate();
     if (d->current > c.recordCount())
         d->current = 0;
+}
+
+std::optional<int> headerNumber() {
+    OpenDatabase* d = currentRefreshed();
+    if (!d) {
+        noDatabase();
+        return std::nullopt;
+    }
+    Connection& c = *d->connection;
+    Statement s(c, "PRAGMA user_version");
+    if (!s || s.step() != SQLITE_ROW) {
+        g_lastError = c.error();
+        return std::nullopt;
+    }
+    return int(s.integer(0));
+}
+
+bool setHeaderNumber(int value) {
+    OpenDatabase* d = currentRefreshed();
+    if (!d)
+        return noDatabase();
+    Connection& c = *d->connection;
+    Change change(c);
+    // A pragma takes no bound value; the number is written out (and not kept as a statement).
+    const std::string sql = "PRAGMA user_version = " + std::to_string(value);
+    if (!change.started() ||
+        sqlite3_exec(c.db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        g_lastError = c.error();
+        return false;
+    }
+    return change.commit();
 }
 
 } // namespace tabulon::store

@@ -34,12 +34,16 @@ bool appendRecordsFrom(const QString& target, const QString& source);
 
 // Writes the database `name` as a byte-for-byte copy to `targetPath`: a temporary file beside
 // the target, flushed, then renamed over it, so an existing target is either replaced whole or
-// left as it was. Refused (false, nothing written) when the target is that database itself or
-// another of the program's own files in the working folder.
+// left as it was; the temporaries that earlier saves to that target left when they were killed
+// are removed first. Refused (false, nothing written) when the target is one of the program's
+// own files or a read-only file.
 bool saveCopy(const QString& name, const QString& targetPath);
-// `path` is one of the program's own files (pmrx003, pmrx003a, pmrx003b, pmrx003dy, jcfxfa1
-// in the working folder), by name or as the same file.
+// `path` is one of the program's own files (programFilePaths()), by name in the working folder
+// or as the same file by any path or link.
 bool isProgramFile(const QString& path);
+// `path` names an existing file that is not to be written: no write permission for anyone, or
+// none for this process.
+bool isReadOnlyFile(const QString& path);
 
 // Writes `text` into field `position` (1-based) of record `record` of the database `name`, at
 // once; the current database and the current record of every database stay as they were.

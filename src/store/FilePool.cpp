@@ -40,7 +40,7 @@ QStringList makeResultFields() {
 
 QStringList makeSchemeFields() {
     QStringList fields{QStringLiteral("既附合条件1")};
-    for (int k = 2; k <= 6; ++k)
+    for (int k = 2; k <= schemeConditionCount; ++k)
         fields << QStringLiteral("又附合条件%1").arg(k);
     return fields;
 }

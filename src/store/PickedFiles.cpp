@@ -34,6 +34,20 @@ std::optional<FileId> idOf(const QString& path) {
     return FileId{st.st_dev, st.st_ino};
 }
 
+// A journal beside the file that a reader would have to roll back. As SQLite reads it, a journal
+// is hot only when its first byte is not zero: an empty one (left by a kill before its header was
+// written) is no journal. One that cannot be read counts as hot.
+bool hasHotJournal(const QString& path) {
+    QFile journal(path + QStringLiteral("-journal"));
+    if (!journal.exists())
+        return false;
+    if (!journal.open(QIODevice::ReadOnly))
+        return true;
+    char first = 0;
+    const qint64 read = journal.read(&first, 1);
+    return read < 0 || (read == 1 && first != 0);
+}
+
 // A file that can be read without writing anything: a regular file with no journal beside it
 // that a reader would have to roll back, not in WAL mode and without a log beside it.
 bool checkReadable(const QString& path) {
@@ -42,10 +56,9 @@ bool checkReadable(const QString& path) {
         return failWith(QStringLiteral("%1 cannot be found").arg(path));
     if (!S_ISREG(st.st_mode))
         return failWith(QStringLiteral("%1 is not a regular file").arg(path));
-    struct stat side {};
-    if (::stat(encoded(path + QStringLiteral("-journal")).constData(), &side) == 0 &&
-        side.st_size > 0)
+    if (hasHotJournal(path))
         return failWith(QStringLiteral("%1 has a journal left to roll back").arg(path));
+    struct stat side {};
     if (::stat(encoded(path + QStringLiteral("-wal")).constData(), &side) == 0)
         return failWith(QStringLiteral("%1 has a write-ahead log").arg(path));
     QFile file(path);

@@ -4,6 +4,7 @@
 // Widget-free; every folder takes these from here.
 
 #include <QString>
+#include <QStringList>
 
 namespace tabulon::store {
 
@@ -11,6 +12,8 @@ inline constexpr int questionCount = 60;
 // Answers per question, choices per questionnaire, positions in the order of choice, code
 // characters, and the GBK bytes an answer box holds.
 inline constexpr int answerLimit = 15;
+// Conditions of one analysis scheme (fields of the scheme file).
+inline constexpr int schemeConditionCount = 6;
 
 // The second statistics mode of a question, and the sound prompt switched on.
 inline constexpr int orderModeMark = 1111;
@@ -22,6 +25,12 @@ inline const QString scratchFileName = QStringLiteral("pmrx003a"); // scratch co
 inline const QString resultTableName = QStringLiteral("pmrx003b"); // result table
 inline const QString printTableName = QStringLiteral("pmrx003dy"); // print table
 inline const QString schemeFileName = QStringLiteral("jcfxfa1");   // analysis schemes
+// The lock file of the instance running in the working folder.
+inline const QString lockFileName = QStringLiteral("Tabulon.lock");
+
+// Every file the program keeps in its working folder, as full paths: the five databases, the
+// companions SQLite keeps beside each ("-journal", "-wal", "-shm") and the lock file.
+QStringList programFilePaths();
 
 // Fields of the data file: "编号", then "n1" … "n60".
 inline const QString numberFieldName = QStringLiteral("编号");

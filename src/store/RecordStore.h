@@ -128,6 +128,13 @@ void rollbackTransaction();
 
 QString lastError();
 
+// The number SQLite keeps for the program in the current database's file header (PRAGMA
+// user_version): 0 in a file that never had one set; std::nullopt without a current database
+// or when the header cannot be read.
+std::optional<int> headerNumber();
+// Sets it; inside beginTransaction() it is committed or rolled back with the transaction.
+bool setHeaderNumber(int value);
+
 // --- waiting for another connection's lock -----------------------------------------------------
 // A step that meets a lock held by another connection (another program) waits for it up to
 // lockWait() milliseconds, 2000 unless set, and then fails as on a file that cannot be read or

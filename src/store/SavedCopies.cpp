@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,24 +59,49 @@ struct Descriptor {
     }
 };
 
-const QString* const programFiles[] = {&dataFileName, &scratchFileName, &resultTableName,
-                                       &printTableName, &schemeFileName};
+// The temporaries a save to `target` leaves when it is killed: ".<name>.saving-XXXXXX" beside
+// it. A save holds a lock on its own temporary while it writes, so only the leftovers of saves
+// that ended are removed.
+void removeLeftoverTemporaries(const QFileInfo& target) {
+    const QString prefix = QStringLiteral(".%1.saving-").arg(target.fileName());
+    const QDir folder(target.absolutePath());
+    const QStringList names =
+        folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        Descriptor leftover{::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+        struct stat st {};
+        if (leftover.fd >= 0 && ::fstat(leftover.fd, &st) == 0 && S_ISREG(st.st_mode) &&
+            ::flock(leftover.fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+    }
+}
 
 } // namespace
 
 bool isProgramFile(const QString& path) {
     const QFileInfo info(path);
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    const QString working = QFileInfo(workingFolder()).canonicalFilePath();
-    for (const QString* name : programFiles) {
-        const QString own = filePathOf(*name);
+    const bool inWorkingFolder =
+        !folder.isEmpty() && folder == QFileInfo(workingFolder()).canonicalFilePath();
+    for (const QString& own : programFilePaths()) {
         if (sameFile(path, own))
             return true;
-        if (!folder.isEmpty() && folder == working &&
+        if (inWorkingFolder &&
             info.fileName().compare(QFileInfo(own).fileName(), Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
+}
+
+bool isReadOnlyFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return false;
+    return (st.st_mode & 0222) == 0 || ::access(name.constData(), W_OK) != 0;
 }
 
 bool saveCopy(const QString& name, const QString& targetPath) {
@@ -83,6 +109,8 @@ bool saveCopy(const QString& name, const QString& targetPath) {
     const QString target = QFileInfo(targetPath).absoluteFilePath();
     if (sameFile(sourcePath, target) || isProgramFile(target))
         return failWith(QStringLiteral("%1 is one of the program's own files").arg(target));
+    if (isReadOnlyFile(target))
+        return failWith(QStringLiteral("%1 is read-only").arg(target));
 
     // A read transaction on the database keeps every writer out while its bytes are copied.
     Connection reader(sourcePath);
@@ -93,12 +121,14 @@ bool saveCopy(const QString& name, const QString& targetPath) {
     if (from.fd < 0)
         return failWith(systemError());
     const QFileInfo info(target);
+    removeLeftoverTemporaries(info);
     QByteArray temp =
         QFile::encodeName(QDir(info.absolutePath())
                               .filePath(QStringLiteral(".%1.saving-XXXXXX").arg(info.fileName())));
     Descriptor to{::mkstemp(temp.data())};
     if (to.fd < 0)
         return failWith(systemError());
+    ::flock(to.fd, LOCK_EX); // marks it as in use until it is closed
     // An existing target keeps its permissions; a new one gets those of a new file.
     mode_t mode = 0666;
     struct stat st {};

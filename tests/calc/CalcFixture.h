@@ -87,6 +87,12 @@ protected:
 
     QByteArray fileBytes(const QString& name) const { return test::fileBytes(folder.file(name)); }
 
+    // The questionnaire count kept in the result table's header, read as another program would.
+    long long keptCount() const {
+        return RawFile(folder.file(QStringLiteral("pmrx003b.edb")), false)
+            .value("PRAGMA user_version");
+    }
+
     TestFolder folder;
     QStringList lines;
 };

@@ -99,6 +99,7 @@ TEST_F(Counting, FilesWithoutCountedCodes) {
     EXPECT_TRUE(outcome.written);
     EXPECT_EQ(outcome.questionnaireCount, -1);
     EXPECT_TRUE(resultTable().empty());
+    EXPECT_EQ(keptCount(), -1);
 
     // The settings row alone: 0 questionnaires; a question in the second mode leaves the
     // separator alone.
@@ -107,6 +108,12 @@ TEST_F(Counting, FilesWithoutCountedCodes) {
     EXPECT_TRUE(outcome.written);
     EXPECT_EQ(outcome.questionnaireCount, 0);
     EXPECT_EQ(resultTable(), std::vector<QStringList>{separator()});
+    EXPECT_EQ(keptCount(), 0);
+
+    // The count goes with the records it was taken for.
+    writeData({{{1, "1"}}, {{1, "2"}}, {}});
+    EXPECT_EQ(run().questionnaireCount, 3);
+    EXPECT_EQ(keptCount(), 3);
 }
 
 TEST_F(Counting, LargeCountsAndLabels) {

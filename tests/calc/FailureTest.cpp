@@ -53,6 +53,7 @@ TEST_F(Failure, ResultTableThatCannotBeWritten) {
     ASSERT_TRUE(run().written);
     const std::vector<QStringList> earlier = resultTable();
     ASSERT_EQ(earlier.size(), 3u);
+    const long long kept = keptCount();
 
     // A data file whose result needs far more room than the table may take: every question
     // and position counted, all in the second mode.
@@ -73,6 +74,7 @@ TEST_F(Failure, ResultTableThatCannotBeWritten) {
     EXPECT_FALSE(lines.contains(calc::finishedText()));
     EXPECT_FALSE(store::isOpen(calc::resultTableName));
     EXPECT_EQ(resultTable(), earlier); // rolled back: not even emptied
+    EXPECT_EQ(keptCount(), kept);
     expectDataUnchanged();
 }
 

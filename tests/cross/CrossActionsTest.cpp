@@ -2,6 +2,7 @@
 // per-scheme counter, the scheme analysis's text, the scheme file's changes, and saving.
 
 #include "CrossFixture.h"
+#include "FaultyDisk.h"
 
 #include "cross/CrossActions.h"
 #include "cross/CrossCounter.h"
@@ -10,9 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <csignal>
+#include <functional>
+#include <optional>
 #include <sys/resource.h>
 
 using namespace tabulon;
@@ -329,7 +334,183 @@ TEST_F(CrossActionsTest, AFailedSaveLeavesTheOldFile) {
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
 
+    const QString notSaved =
+        QStringLiteral("    分析结果未能保存，请检查所选文件是否可以写入后重试。");
     EXPECT_FALSE(written);
     EXPECT_EQ(test::fileBytes(path), old);
     EXPECT_EQ(QDir(run.folder.path()).entryList(QDir::Files), QStringList{"old.txt"});
+    ASSERT_EQ(run.prompts.shown.size(), 1u);
+    EXPECT_EQ(run.prompts.shown[0].text, notSaved);
+    EXPECT_EQ(run.prompts.shown[0].title, QStringLiteral("错误"));
+    EXPECT_EQ(run.prompts.shown[0].style, 0x10);
+
+    // A read-only file is not replaced, also for a user whom permissions do not stop.
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+    EXPECT_FALSE(writeResultText(path, QStringLiteral("新的内容")));
+    EXPECT_EQ(test::fileBytes(path), old);
+    ASSERT_EQ(run.prompts.shown.size(), 2u);
+    EXPECT_EQ(run.prompts.shown[1].text, notSaved);
+}
+
+namespace {
+
+// The box of a file that cannot be read, naming the scheme file and the reason.
+QString unreadableBox(const QString& path, const char* reason) {
+    return QStringLiteral("    数据文件“%1”无法读取（%2），程序不会改动它。请换用完好的数据文件后"
+                          "重新启动本程序。")
+        .arg(path, QString::fromUtf8(reason));
+}
+
+bool writeSql(const QString& path, const char* sql) {
+    test::RawFile file(path);
+    return file.exec(sql);
+}
+
+} // namespace
+
+// A scheme file that exists but cannot be read as the scheme table: every handler that needs
+// it, and the window as it opens, names it with the reason; nothing changes it.
+TEST(SchemeFileFaults, AnUnreadableSchemeFileIsReportedAndLeftAsItIs) {
+    struct Damage {
+        const char* name;
+        const char* reason;
+        std::function<void(const QString& path)> make;
+    };
+    const Damage damages[] = {
+        {"random bytes", "文件已损坏",
+         [](const QString& path) {
+             QByteArray bytes(8192, '\0');
+             QRandomGenerator rng(7);
+             for (char& b : bytes)
+                 b = char(rng.bounded(256));
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(bytes);
+         }},
+        {"truncated", "文件已损坏",
+         [](const QString& path) {
+             std::vector<QStringList> schemes;
+             for (int i = 0; i < 400; ++i)
+                 schemes.push_back({schemeConditionText({pickerItem(1 + i % 60), pickerItem(1)}),
+                                    QStringLiteral("第 2题选 2")});
+             test::writeSchemes(schemes);
+             store::releaseConnections();
+             ASSERT_TRUE(QFile::resize(path, 4096 + 2048));
+         }},
+        {"two tables", "不是本程序的数据文件",
+         [](const QString& path) {
+             ASSERT_TRUE(writeSql(path, "CREATE TABLE a(x TEXT); CREATE TABLE b(y TEXT);"));
+         }},
+        {"three fields", "不是本程序的数据文件",
+         [](const QString& path) {
+             ASSERT_TRUE(writeSql(path, "CREATE TABLE records(a TEXT, b TEXT, c TEXT);"
+                                        "INSERT INTO records VALUES('第 1题选 1', '', '');"));
+         }},
+        {"no bytes", "不是本程序的数据文件",
+         [](const QString& path) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         }},
+        {"a folder", "无法打开", [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); }},
+        {"a table without rowid", "不是本程序的数据文件",
+         [](const QString& path) {
+             ASSERT_TRUE(writeSql(path, "CREATE TABLE records(a TEXT PRIMARY KEY, b TEXT, c TEXT, "
+                                        "d TEXT, e TEXT, f TEXT) WITHOUT ROWID;"));
+         }},
+        {"locked by another program", "已被其他程序锁定",
+         [](const QString&) { test::writeSchemes({{QStringLiteral("第 1题选 1")}}); }},
+    };
+    const char* handlers[] = {"the window opens", "加入", "删一", "清空", "分析1"};
+    store::setLockWait(50);
+    for (const Damage& d : damages)
+        for (const char* handler : handlers) {
+            SCOPED_TRACE(std::string(d.name) + ", " + handler);
+            test::TestRun<> run;
+            test::writeCrossData({{{1, "1"}}});
+            const QString path = store::filePathOf(store::schemeFileName);
+            d.make(path);
+            store::releaseConnections();
+            const QByteArray before = test::fileBytes(path);
+            std::optional<test::RawFile> other;
+            if (QByteArray(d.name) == "locked by another program") {
+                other.emplace(path, false);
+                ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
+            }
+
+            const std::string h = handler;
+            if (h == "the window opens") {
+                checkSchemeFile();
+            } else if (h == "加入") {
+                EXPECT_FALSE(storeScheme(rows({{" 1", " 1"}})));
+            } else if (h == "删一") {
+                deleteScheme(1);
+            } else if (h == "清空") {
+                EXPECT_FALSE(confirmAndClearSchemes());
+                ASSERT_FALSE(run.prompts.shown.empty());
+                run.prompts.shown.erase(run.prompts.shown.begin()); // the question
+            } else {
+                EXPECT_FALSE(analyseSchemes().read);
+            }
+            EXPECT_TRUE(store::currentDatabase().isEmpty());
+            store::releaseConnections();
+            other.reset();
+
+            ASSERT_EQ(run.prompts.shown.size(), 1u);
+            EXPECT_EQ(run.prompts.shown[0].text, unreadableBox(path, d.reason));
+            EXPECT_EQ(run.prompts.shown[0].title, QStringLiteral("错误"));
+            EXPECT_EQ(run.prompts.shown[0].style, 0x10);
+            EXPECT_EQ(test::fileBytes(path), before);
+            EXPECT_EQ(QFileInfo(path).isDir(), QByteArray(d.name) == "a folder");
+            EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
+        }
+    store::setLockWait(2000);
+}
+
+// A missing scheme file is no fault: the window says nothing and the first 加入 creates it.
+TEST(SchemeFileFaults, AMissingSchemeFileIsCreatedByTheFirstScheme) {
+    test::TestRun<> run;
+    checkSchemeFile();
+    EXPECT_FALSE(QFileInfo::exists(store::filePathOf(store::schemeFileName)));
+    EXPECT_TRUE(storeScheme(rows({{" 1", " 1"}})));
+    EXPECT_EQ(test::readSchemes().size(), 1u);
+    EXPECT_TRUE(run.prompts.shown.empty());
+}
+
+// 加入 on a full disk or in a folder that takes no new file: the operator is told, and the
+// scheme file stays byte for byte (or is not there).
+TEST(SchemeFileFaults, ASchemeThatCannotBeStoredIsReported) {
+    const QString notStored =
+        QStringLiteral("    分析方案未能存入方案文件，请检查方案文件是否可以写入后重试。");
+    const struct {
+        const char* name;
+        test::DiskFault fault;
+        bool fileExists;
+    } cases[] = {
+        {"a full disk", test::DiskFault::Full, true},
+        {"a full disk, no scheme file yet", test::DiskFault::Full, false},
+        {"a read-only folder, no scheme file yet", test::DiskFault::ReadOnlyFolder, false},
+        {"read-only files", test::DiskFault::ReadOnlyFiles, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestRun<> run;
+        const QString path = store::filePathOf(store::schemeFileName);
+        if (c.fileExists)
+            test::writeSchemes({{QStringLiteral("第 1题选 1")}});
+        store::releaseConnections();
+        const QByteArray before = test::fileBytes(path);
+        {
+            test::FaultyDisk disk(c.fault);
+            EXPECT_FALSE(storeScheme(rows({{" 3", " 2"}, {"12", "15"}})));
+            store::releaseConnections();
+        }
+        ASSERT_EQ(run.prompts.shown.size(), 1u);
+        EXPECT_EQ(run.prompts.shown[0].text, notStored);
+        EXPECT_EQ(run.prompts.shown[0].title, QStringLiteral("错误"));
+        EXPECT_EQ(run.prompts.shown[0].style, 0x10);
+        EXPECT_EQ(QFileInfo::exists(path), c.fileExists);
+        EXPECT_EQ(test::fileBytes(path), before);
+        EXPECT_EQ(QDir(run.folder.path()).entryList(QDir::Files | QDir::Hidden),
+                  c.fileExists ? QStringList{QStringLiteral("jcfxfa1.edb")} : QStringList{});
+    }
 }

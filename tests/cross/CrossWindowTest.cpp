@@ -13,11 +13,13 @@
 #include "store/Text.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTextDocument>
 #include <QTimer>
@@ -31,9 +33,10 @@ class RecordingSink : public shell::PrintSink {
 public:
     RecordingSink() { shell::setPrintSink(this); }
     ~RecordingSink() override { shell::setPrintSink(nullptr); }
-    void preview(QTextDocument&, const QString&) override { ++previews; }
-    bool print(QTextDocument& document, const QString& title) override {
-        printed << document.toPlainText();
+    void preview(shell::Printout&, const QString&) override { ++previews; }
+    bool print(shell::Printout& printout, const QString& title) override {
+        auto* text = dynamic_cast<shell::TextPrintout*>(&printout);
+        printed << (text ? text->document().toPlainText() : QString());
         titles << title;
         return starts;
     }
@@ -67,6 +70,12 @@ class CrossWindowTest : public QObject {
     Q_OBJECT
 
 private:
+    // Waits until typed digits no longer extend the number typed before them.
+    static void waitOutTypingInterval() {
+        QElapsedTimer sinceLastKey;
+        sinceLastKey.start();
+        QTRY_VERIFY(sinceLastKey.hasExpired(QApplication::keyboardInputInterval()));
+    }
     static void click(CrossAnalysisWindow& w, const char* name) {
         QPushButton* b = w.button(QString::fromUtf8(name));
         QVERIFY2(b, name);
@@ -137,12 +146,12 @@ private slots:
         QCOMPARE(t->currentText(), QStringLiteral(" 3"));
         QTest::keyClicks(t, "0"); // within the typing interval: 30
         QCOMPARE(t->currentText(), QStringLiteral("30"));
-        QTest::qWait(QApplication::keyboardInputInterval() + 100);
+        waitOutTypingInterval();
         QTest::keyClicks(t, "12");
         QCOMPARE(t->currentText(), QStringLiteral("12"));
         QTest::keyClicks(x, "15");
         QCOMPARE(x->currentText(), QStringLiteral("15"));
-        QTest::qWait(QApplication::keyboardInputInterval() + 100);
+        waitOutTypingInterval();
         QTest::keyClicks(x, "7");
         QCOMPARE(x->currentText(), QStringLiteral(" 7"));
 
@@ -293,12 +302,22 @@ private slots:
             filters = dialog->nameFilters();
             suffix = dialog->defaultSuffix();
             native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
-            dialog->setDirectory(run_->folder.path());
-            // *.TXT lists text files whatever the case of their suffix, and nothing else.
+            // *.TXT lists text files whatever the case of their suffix, and nothing else, once
+            // the file system model has read the folder in the background.
             auto* model = dialog->findChild<QFileSystemModel*>();
-            const QModelIndex root = model ? model->index(run_->folder.path()) : QModelIndex();
-            if (model && QTest::qWaitFor([&] { return model->rowCount(root) >= 2; }, 5000)) {
-                QTest::qWait(100); // the file system model fills in the background
+            if (!model)
+                return;
+            const QString folder = QFileInfo(run_->folder.path()).canonicalFilePath();
+            QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+            dialog->setDirectory(folder);
+            const QModelIndex root = model->index(folder);
+            const auto folderLoaded = [&] {
+                for (const QList<QVariant>& arguments : loaded)
+                    if (QFileInfo(arguments.at(0).toString()).canonicalFilePath() == folder)
+                        return true;
+                return false;
+            };
+            if (QTest::qWaitFor(folderLoaded, 5000)) {
                 for (int r = 0; r < model->rowCount(root); ++r)
                     if (!model->isDir(model->index(r, 0, root)))
                         listed << model->fileName(model->index(r, 0, root));
@@ -427,6 +446,56 @@ private slots:
         QVERIFY(w.resultBox()->toPlainText().isEmpty());
         QCOMPARE(w.questionPicker(6)->currentIndex(), 59);
         QCOMPARE(boardText(w, 1), QStringLiteral("9"));
+    }
+
+    // A damaged scheme file is named as the window opens and again by 加入, which keeps the
+    // pickers; the file stays as it was.
+    void aDamagedSchemeFileIsReported() {
+        const QString path = run_->folder.file("jcfxfa1.edb");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("not a scheme file\n").repeated(300));
+        }
+        const QByteArray before = test::fileBytes(path);
+        const QString box =
+            QStringLiteral("    数据文件“%1”无法读取（文件已损坏），程序不会改动它。请换用完好的"
+                           "数据文件后重新启动本程序。")
+                .arg(path);
+        CrossAnalysisWindow w;
+        QCOMPARE(run_->prompts.shown.size(), size_t(1));
+        QCOMPARE(run_->prompts.shown[0].text, box);
+        QCOMPARE(run_->prompts.shown[0].style, 0x10);
+        QCOMPARE(run_->prompts.shown[0].title, QStringLiteral("错误"));
+        QCOMPARE(w.schemeProvider()->rowCount(), 0);
+        pick(w, 1, 3, 2);
+        click(w, "加入");
+        QCOMPARE(run_->prompts.shown.size(), size_t(2));
+        QCOMPARE(run_->prompts.shown[1].text, box);
+        QCOMPARE(w.questionPicker(1)->currentIndex(), 2);
+        QCOMPARE(w.choicePicker(1)->currentIndex(), 1);
+        QCOMPARE(test::fileBytes(path), before);
+        QVERIFY(store::currentDatabase().isEmpty());
+    }
+
+    // 保存 to a file that cannot be written says so and leaves the file as it was.
+    void aResultTextThatCannotBeSavedIsReported() {
+        const QString path = run_->folder.file("old.TXT");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        CrossAnalysisWindow w;
+        w.resultBox()->setPlainText(QStringLiteral("结果"));
+        w.setSaveFileChooser([&](QWidget*) { return path; });
+        click(w, "保存");
+        QCOMPARE(run_->prompts.shown.size(), size_t(1));
+        QCOMPARE(run_->prompts.shown[0].text,
+                 QStringLiteral("    分析结果未能保存，请检查所选文件是否可以写入后重试。"));
+        QCOMPARE(run_->prompts.shown[0].style, 0x10);
+        QCOMPARE(test::fileBytes(path), QByteArray("old"));
     }
 
     void returnClosesTheWindow() {

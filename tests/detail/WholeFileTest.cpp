@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,6 +92,13 @@ struct FileRun {
         EXPECT_TRUE(QFile::link(data(), p));
         return p;
     }
+    // A hard link in the picked folder to the program's data file.
+    QString hardLinkToData() const {
+        const QString p = picked(QStringLiteral("hard.edb"));
+        EXPECT_EQ(::link(QFile::encodeName(data()).constData(), QFile::encodeName(p).constData()),
+                  0);
+        return p;
+    }
     QStringList pickedFolder() const {
         return QDir(run.folder.file(QStringLiteral("picked")))
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -150,8 +159,27 @@ std::vector<Source> sources() {
              return p;
          },
          std::nullopt},
-        {"the data file by its full path", [](FileRun& r) { return r.data(); }, dataRows},
-        {"the data file by a link", [](FileRun& r) { return r.linkToData(); }, dataRows},
+        // The program's own files are refused unread, by any path or link; a copy is a file
+        // like any other.
+        {"the data file by its full path", [](FileRun& r) { return r.data(); }, std::nullopt},
+        {"the data file by a link", [](FileRun& r) { return r.linkToData(); }, std::nullopt},
+        {"the data file by a hard link", [](FileRun& r) { return r.hardLinkToData(); },
+         std::nullopt},
+        {"a copy of the data file",
+         [](FileRun& r) {
+             const QString p = r.picked(QStringLiteral("copy.edb"));
+             EXPECT_TRUE(QFile::copy(r.data(), p));
+             return p;
+         },
+         dataRows},
+        {"the result table",
+         [](FileRun&) {
+             shell::useDatabase(store::resultTableName);
+             store::appendRecord({QStringLiteral("1"), QStringLiteral("3")});
+             store::closeAllDatabases();
+             return store::filePathOf(store::resultTableName);
+         },
+         std::nullopt},
         {"a database in WAL mode",
          [](FileRun& r) {
              const QString p = r.pickedDataFile(QStringLiteral("wal.edb"), otherRows);
@@ -220,7 +248,7 @@ TEST(WholeFiles, ReadInReplacesTheDataFileOrLeavesItAsItWas) {
         detail::readInDataFile(*r.grid);
 
         EXPECT_EQ(r.picker.openDialogs, 1);
-        if (source.records && !store::sameFile(p, r.data())) {
+        if (source.records) {
             expectShown(r.run.prompts, {{readInQuestion, 0x41, QStringLiteral("提示")},
                                         {readInDone, 0x40, QStringLiteral("导入成功")}});
             EXPECT_EQ(recordsOf(store::dataFileName), trimmed(*source.records));
@@ -379,7 +407,7 @@ TEST(WholeFiles, AFailureDuringTheFinalCopyLeavesTheDataFileByteForByte) {
 
 TEST(WholeFiles, SaveWritesAByteForByteCopyOrNothing) {
     struct Target {
-        const char* name;
+        std::string name;
         std::function<QString(FileRun&)> make;
         bool saved;
     };
@@ -391,7 +419,7 @@ TEST(WholeFiles, SaveWritesAByteForByteCopyOrNothing) {
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
         return folder + QStringLiteral("/问卷录入数据备存1.edb");
     };
-    const Target targets[] = {
+    std::vector<Target> targets = {
         {"a new file",
          [](FileRun& r) {
              QDir(r.run.folder.path()).mkdir(detail::backupFolderName);
@@ -413,7 +441,33 @@ TEST(WholeFiles, SaveWritesAByteForByteCopyOrNothing) {
         {"jcfxfa1.edb, not there yet",
          [](FileRun&) { return store::filePathOf(store::schemeFileName); }, false},
         {"an unwritable folder", unwritableFolder, false},
+        {"a read-only file",
+         [](FileRun& r) {
+             const QString p = r.pickedDataFile(QStringLiteral("readonly.edb"), otherRows);
+             EXPECT_TRUE(QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadGroup));
+             return p;
+         },
+         false},
+        {"the data file by a hard link", [](FileRun& r) { return r.hardLinkToData(); }, false},
+        {"the lock file by a hard link",
+         [](FileRun& r) {
+             const QString lock = r.run.folder.file(store::lockFileName);
+             QFile f(lock);
+             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("4242\nTabulon\n");
+             f.close();
+             const QString p = r.picked(QStringLiteral("lock.edb"));
+             EXPECT_EQ(
+                 ::link(QFile::encodeName(lock).constData(), QFile::encodeName(p).constData()), 0);
+             return p;
+         },
+         false},
     };
+    // Every file the program keeps in its working folder, there or not.
+    const int ownFiles = int(store::programFilePaths().size());
+    for (int i = 0; i < ownFiles; ++i)
+        targets.push_back({QFileInfo(store::programFilePaths()[i]).fileName().toStdString(),
+                           [i](FileRun&) { return store::programFilePaths()[i]; }, false});
     for (const Target& t : targets) {
         SCOPED_TRACE(t.name);
         FileRun r;
@@ -471,4 +525,64 @@ TEST(WholeFiles, AnnouncesReadingInAndMerging) {
     EXPECT_EQ(heard, (std::vector{shell::DataFileChange::RecordsReadIn,
                                   shell::DataFileChange::RecordsMerged}));
     QObject::disconnect(&shell::dataFileEvents(), nullptr, nullptr, nullptr);
+}
+
+TEST(WholeFiles, ASaveFirstRemovesTheTemporariesThatKilledSavesOfItsTargetLeft) {
+    FileRun r;
+    const QString target = r.picked(QStringLiteral("备存.edb"));
+    const auto leave = [&r](const QString& name) {
+        QFile f(r.picked(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    };
+    const QString killed = QStringLiteral(".备存.edb.saving-AbC123");
+    const QString killedToo = QStringLiteral(".备存.edb.saving-000000");
+    const QString running = QStringLiteral(".备存.edb.saving-XyZ789"); // a save still writing
+    const QString otherTarget = QStringLiteral(".其他.edb.saving-AbC123");
+    const QString longerName = QStringLiteral(".备存.edb.saving-AbC1234");
+    for (const QString& name : {killed, killedToo, running, otherTarget, longerName})
+        leave(name);
+    const int held = ::open(QFile::encodeName(r.picked(running)).constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    r.picker.pick(target);
+    detail::saveDataFileAs();
+    ::close(held);
+    expectShown(r.run.prompts, {{saveDone, 0x40, QStringLiteral("导出成功")}});
+    EXPECT_EQ(fileBytes(target), fileBytes(r.data()));
+    QStringList expected{QStringLiteral("备存.edb"), running, otherTarget, longerName};
+    expected.sort();
+    QStringList left = r.pickedFolder();
+    left.sort();
+    EXPECT_EQ(left, expected);
+}
+
+TEST(WholeFiles, AJournalThatIsNotHotDoesNotKeepAPickedFileFromBeingReadInOrMerged) {
+    const struct {
+        const char* name;
+        QByteArray journal;
+    } journals[] = {
+        {"an empty journal", {}},
+        {"a journal whose header was never written", QByteArray(512, '\0')},
+    };
+    for (const auto& j : journals) {
+        for (const bool merge : {false, true}) {
+            SCOPED_TRACE(std::string(j.name) + (merge ? ", 并入" : ", 读入"));
+            FileRun r;
+            const QString p = r.pickedDataFile(QStringLiteral("other.edb"), otherRows);
+            QFile journal(p + QStringLiteral("-journal"));
+            ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+            journal.write(j.journal);
+            journal.close();
+            const PickedState picked = stateOf(r, p);
+            r.picker.pick(p);
+            merge ? detail::mergeDataFile(*r.grid) : detail::readInDataFile(*r.grid);
+            ASSERT_EQ(r.run.prompts.shown.size(), 2u);
+            EXPECT_EQ(r.run.prompts.shown[1].text, merge ? mergeDone : readInDone);
+            EXPECT_EQ(recordsOf(store::dataFileName),
+                      trimmed(merge ? concat(dataRows, without1st(otherRows)) : otherRows));
+            expectUntouched(r, p, picked);
+        }
+    }
 }

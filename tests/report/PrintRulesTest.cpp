@@ -1,5 +1,7 @@
-// The share text and the print table built from result records, without files.
+// The share text and its divisor, the print table built from result records and the pages of
+// the printout, without files.
 
+#include "report/PrintGrid.h"
 #include "report/PrintTable.h"
 #include "store/Text.h"
 
@@ -84,4 +86,56 @@ TEST(PrintTable, RecordsOfOtherWidthsArePaddedOrCut) {
     EXPECT_EQ(t.records[3], QStringList(16, QStringLiteral("1")));
     EXPECT_EQ(t.records[7][1], QStringLiteral("0"));
     EXPECT_EQ(t.records[8][15], QStringLiteral("100"));
+}
+
+TEST(PrintTable, SharesDivideByTheCountKeptWithTheRecords) {
+    const struct {
+        int records, kept, summaryRecordCount, divisor;
+    } cases[] = {
+        {3, 4, 3, 4},   // kept by the calculation, the data file changed since
+        {3, 4, 4, 4},   // right after the calculation
+        {3, 0, 3, 3},   // written without the count
+        {0, 4, 3, 3},   // emptied since the calculation
+        {1, -1, 5, -1}, // kept from an empty data file
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(report::shareDivisor(c.records, c.kept, c.summaryRecordCount), c.divisor)
+            << c.records << " records, " << c.kept << " kept, " << c.summaryRecordCount;
+}
+
+TEST(PrintGrid, PagesUnderTheHeadingRow) {
+    using Pages = std::vector<report::PageRows>;
+    // Rows as text: 'H' a heading row, '.' any other.
+    const auto headings = [](const char* rows) {
+        std::vector<bool> h;
+        for (const char* r = rows; *r; ++r)
+            h.push_back(*r == 'H');
+        return h;
+    };
+    const struct {
+        const char* rows;
+        int perPage;
+        Pages pages;
+    } cases[] = {
+        {"", 5, {}},
+        {"H...", 5, {{0, 4, false}}},
+        {"H....", 5, {{0, 5, false}}},
+        // Later pages under a copy of the heading row.
+        {"H.....", 5, {{0, 5, false}, {5, 1, true}}},
+        {"H............", 5, {{0, 5, false}, {5, 4, true}, {9, 4, true}}},
+        // A page that starts with a heading row of its own needs no copy.
+        {"H....H...", 5, {{0, 5, false}, {5, 4, false}}},
+        // A heading row never ends a page: it begins the next one.
+        {"H...H....", 5, {{0, 4, false}, {4, 5, false}}},
+        {"H.......H..", 5, {{0, 5, false}, {5, 3, true}, {8, 3, false}}},
+        // The table's last row stays where it falls.
+        {"H...H", 5, {{0, 5, false}}},
+        // Too small a page for a copy and a row: one row a page.
+        {"H..", 1, {{0, 1, false}, {1, 1, false}, {2, 1, false}}},
+        {"H..", 0, {{0, 1, false}, {1, 1, false}, {2, 1, false}}},
+        {"H...", 2, {{0, 2, false}, {2, 1, true}, {3, 1, true}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(report::pagesOf(headings(c.rows), c.perPage), c.pages)
+            << c.rows << " by " << c.perPage;
 }

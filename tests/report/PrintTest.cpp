@@ -1,25 +1,30 @@
 // 打印 of the summary window: the print table rebuilt from the result table, the two questions,
-// the rendered document handed to the print seam, and tables that cannot be opened or written.
+// the pages painted for the print seam and printed to a PDF file, the shares' divisor, and
+// tables that cannot be opened or written.
 
 #include "DataFile.h"
+#include "PaintRecorder.h"
+#include "PdfText.h"
 #include "ScriptedPrompts.h"
 #include "TestRun.h"
 #include "WindowTestMain.h"
 
 #include "report/SummaryWindow.h"
+#include "shell/DrawingBoard.h"
 #include "shell/Printing.h"
 #include "store/RecordStore.h"
 #include "store/RecordStoreTesting.h"
 #include "store/RecordTableModel.h"
+#include "store/Text.h"
 
 #include <QFile>
+#include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
+#include <QTableView>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace tabulon;
@@ -28,27 +33,84 @@ namespace {
 
 using Rows = std::vector<QStringList>;
 
-// A print sink that keeps what it was given: the call, the title and the document's table.
+// A page as painted: the texts of its cells, the rows and columns as its frame lines divide it.
+struct PaintedPage {
+    Rows cells;
+    double rowHeight = 0;
+    // Every row and column edge drawn across the whole grid, which fills the page's width.
+    bool framed = false;
+    bool textOutsideCells = false;
+    QList<QFont> fonts; // of every text
+    QStringList texts;  // every text in the order painted
+};
+
+std::vector<double> edges(std::vector<double> at) {
+    std::sort(at.begin(), at.end());
+    at.erase(std::unique(at.begin(), at.end(),
+                         [](double a, double b) { return std::abs(a - b) < 1e-6; }),
+             at.end());
+    return at;
+}
+
+PaintedPage readPage(const test::PaintRecorder& device, const QSizeF& area) {
+    PaintedPage page;
+    std::vector<double> xs, ys;
+    for (const QLineF& l : device.lines) {
+        if (l.x1() == l.x2())
+            xs.push_back(l.x1());
+        else if (l.y1() == l.y2())
+            ys.push_back(l.y1());
+    }
+    xs = edges(xs);
+    ys = edges(ys);
+    if (xs.size() < 2 || ys.size() < 2)
+        return page;
+    const auto spans = [](double a, double b, double from, double to) {
+        return std::min(a, b) <= from + 1e-6 && std::max(a, b) >= to - 1e-6;
+    };
+    page.framed = std::abs(xs.front()) < 1e-6 && std::abs(xs.back() - area.width()) < 1e-6;
+    for (const QLineF& l : device.lines)
+        page.framed =
+            page.framed && (l.x1() == l.x2() ? spans(l.y1(), l.y2(), ys.front(), ys.back())
+                                             : spans(l.x1(), l.x2(), xs.front(), xs.back()));
+    page.rowHeight = ys[1] - ys[0];
+    page.cells.assign(ys.size() - 1, QStringList(qsizetype(xs.size() - 1)));
+    const auto slot = [](const std::vector<double>& at, double v) {
+        const auto it = std::upper_bound(at.begin(), at.end(), v);
+        return it == at.begin() || it == at.end() ? -1 : int(it - at.begin()) - 1;
+    };
+    for (const test::PaintRecorder::Text& t : device.texts) {
+        page.fonts << t.font;
+        page.texts << t.text;
+        const int row = slot(ys, t.at.y());
+        const int column = slot(xs, t.at.x());
+        if (row < 0 || column < 0)
+            page.textOutsideCells = true;
+        else
+            page.cells[std::size_t(row)][column] += t.text;
+    }
+    return page;
+}
+
+// A print sink that keeps what it was given: the call, the title and the pages as painted for
+// the printer's page.
 class RecordingSink : public shell::PrintSink {
 public:
     struct Call {
         QString kind;
         QString title;
-        Rows cells;
-        QFont font;
-        int tables = 0;
-        int headerRows = 0;
-        bool textOutsideTable = false;
+        std::vector<PaintedPage> pages;
+        Rows cells; // the rows of every page in turn
     };
 
     RecordingSink() { shell::setPrintSink(this); }
     ~RecordingSink() override { shell::setPrintSink(nullptr); }
 
-    void preview(QTextDocument& document, const QString& title) override {
-        calls.push_back(record("preview", document, title));
+    void preview(shell::Printout& printout, const QString& title) override {
+        calls.push_back(record("preview", printout, title));
     }
-    bool print(QTextDocument& document, const QString& title) override {
-        calls.push_back(record("print", document, title));
+    bool print(shell::Printout& printout, const QString& title) override {
+        calls.push_back(record("print", printout, title));
         return true;
     }
     QStringList kinds() const {
@@ -61,32 +123,38 @@ public:
     std::vector<Call> calls;
 
 private:
-    static Call record(const char* kind, QTextDocument& document, const QString& title) {
-        Call call{QString::fromUtf8(kind), title, {}, document.defaultFont()};
-        QTextTable* table = nullptr;
-        for (QTextFrame* f : document.rootFrame()->childFrames())
-            if (auto* t = qobject_cast<QTextTable*>(f)) {
-                ++call.tables;
-                table = table ? table : t;
-            }
-        for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
-            if (!QTextCursor(b).currentTable() && !b.text().isEmpty())
-                call.textOutsideTable = true;
-        if (!table)
-            return call;
-        call.headerRows = table->format().headerRowCount();
-        for (int r = 0; r < table->rows(); ++r) {
-            QStringList row;
-            for (int c = 0; c < table->columns(); ++c) {
-                const QTextTableCell cell = table->cellAt(r, c);
-                QTextCursor cursor = cell.firstCursorPosition();
-                cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-                row << cursor.selectedText();
-            }
-            call.cells.push_back(row);
+    static Call record(const char* kind, shell::Printout& printout, const QString& title) {
+        Call call{QString::fromUtf8(kind), title, {}, {}};
+        const QSizeF area = shell::printArea();
+        const int pages = printout.layOut(area);
+        for (int i = 0; i < pages; ++i) {
+            test::PaintRecorder device;
+            QPainter painter(&device);
+            printout.paintPage(painter, i);
+            painter.end();
+            call.pages.push_back(readPage(device, area));
+            const Rows& cells = call.pages.back().cells;
+            call.cells.insert(call.cells.end(), cells.begin(), cells.end());
         }
         return call;
     }
+};
+
+// A print sink whose print writes a PDF file through the printer set-up of every print.
+class PdfSink : public shell::PrintSink {
+public:
+    explicit PdfSink(QString path) : path_(std::move(path)) { shell::setPrintSink(this); }
+    ~PdfSink() override { shell::setPrintSink(nullptr); }
+    void preview(shell::Printout&, const QString&) override {}
+    bool print(shell::Printout& printout, const QString& title) override {
+        std::unique_ptr<QPrinter> printer = shell::makePrinter(title);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path_);
+        return shell::printOn(printout, *printer);
+    }
+
+private:
+    QString path_;
 };
 
 // The settings row and `questionnaires` empty questionnaires; -1 leaves the file without any.
@@ -276,7 +344,7 @@ private slots:
         }
     }
 
-    void renderedDocument() {
+    void paintedPages() {
         writeData(4);
         writeResult(withSeparator);
         report::SummaryWindow w(run_->state);
@@ -284,23 +352,183 @@ private slots:
         run_->prompts.answerNext(1);
         clickPrint(w);
         QCOMPARE(sink_->calls.size(), size_t(1));
-        const RecordingSink::Call& doc = sink_->calls[0];
-        // One table of the rows as they stand: headers, counts, shares; nothing added.
-        QCOMPARE(doc.tables, 1);
-        QCOMPARE(doc.headerRows, 0);
-        QVERIFY(!doc.textOutsideTable);
-        QCOMPARE(doc.cells.size(), size_t(13));
-        QCOMPARE(doc.cells[0], header);
-        QCOMPARE(doc.cells[1], empty);
-        QCOMPARE(doc.cells[2], row("1", {"3", "1"}));
-        QCOMPARE(doc.cells[5], row("2-2", {"0", "2", "1"}));
-        QCOMPARE(doc.cells[6], empty);
-        QCOMPARE(doc.cells[7], sharesHead);
-        QCOMPARE(doc.cells[8], header);
-        QCOMPARE(doc.cells[9], row("1", {"75", "25"}));
-        QCOMPARE(doc.cells[12], row("2-2", {"0", "50", "25"}));
-        QCOMPARE(doc.font.family(), QStringLiteral("宋体"));
-        QCOMPARE(doc.font.pixelSize(), 12);
+        QCOMPARE(sink_->calls[0].pages.size(), size_t(1));
+        const PaintedPage& page = sink_->calls[0].pages[0];
+        // One framed grid of the rows as they stand: headers, counts, shares; nothing added.
+        QVERIFY(page.framed);
+        QVERIFY(!page.textOutsideCells);
+        const Rows& cells = page.cells;
+        QCOMPARE(cells.size(), size_t(13));
+        QCOMPARE(cells[0], header);
+        QCOMPARE(cells[1], empty);
+        QCOMPARE(cells[2], row("1", {"3", "1"}));
+        QCOMPARE(cells[5], row("2-2", {"0", "2", "1"}));
+        QCOMPARE(cells[6], empty);
+        QCOMPARE(cells[7], sharesHead);
+        QCOMPARE(cells[8], header);
+        QCOMPARE(cells[9], row("1", {"75", "25"}));
+        QCOMPARE(cells[12], row("2-2", {"0", "50", "25"}));
+        QVERIFY(!page.fonts.isEmpty());
+        for (const QFont& font : page.fonts) {
+            QCOMPARE(font.family(), QStringLiteral("宋体"));
+            QCOMPARE(font.pixelSize(), 12);
+        }
+    }
+
+    // 60 questions: 125 rows of the print table on several pages, each under the heading row.
+    void pagesOfALongTable() {
+        writeData(4);
+        Rows counts, shares;
+        for (int q = 1; q <= 60; ++q) {
+            counts.push_back(row(QString::number(q), {"3", "1"}));
+            shares.push_back(row(QString::number(q), {"75", "25"}));
+        }
+        writeResult(counts);
+        const Rows table = printTable(counts, shares);
+        QCOMPARE(table.size(), size_t(125));
+        report::SummaryWindow w(run_->state);
+        clickPrint(w);
+        QCOMPARE(sink_->kinds(), (QStringList{"preview", "print"}));
+        QCOMPARE(sink_->calls[1].cells, sink_->calls[0].cells);
+
+        const std::vector<PaintedPage>& pages = sink_->calls[1].pages;
+        QVERIFY(pages.size() >= 3);
+        const double rowHeight = pages[0].rowHeight;
+        QVERIFY(rowHeight > 12);
+        const int perPage = int(shell::printArea().height() / rowHeight);
+        std::size_t next = 0; // the table's next row
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            const PaintedPage& page = pages[p];
+            const Rows& cells = page.cells;
+            QVERIFY(page.framed);
+            QVERIFY(!page.textOutsideCells);
+            QCOMPARE(page.rowHeight, rowHeight);
+            // The heading at the top: the table's own, or a copy of it on a later page.
+            QCOMPARE(cells.front(), header);
+            const bool copy = p > 0 && table[next] != header;
+            QCOMPARE(Rows(cells.begin() + (copy ? 1 : 0), cells.end()),
+                     Rows(table.begin() + qsizetype(next),
+                          table.begin() + qsizetype(next + cells.size() - (copy ? 1 : 0))));
+            next += cells.size() - (copy ? 1 : 0);
+            // Full pages, but for the last one and one whose heading row went on to the next.
+            QVERIFY(cells.back() != header);
+            if (p + 1 < pages.size())
+                QCOMPARE(int(cells.size()), table[next] == header ? perPage - 1 : perPage);
+            else
+                QVERIFY(int(cells.size()) <= perPage);
+        }
+        QCOMPARE(next, table.size());
+        QCOMPARE(pages.back().cells.back(), row("60", {"75", "25"}));
+    }
+
+    void printedToPdf() {
+        const QString pdf = file("printed.pdf");
+        writeData(4);
+        Rows counts;
+        for (int q = 1; q <= 60; ++q)
+            counts.push_back(row(QString::number(q), {"3", "1", "2"}));
+        writeResult(counts);
+        report::SummaryWindow w(run_->state);
+        clickPrint(w); // the preview to the recording sink: the pages as painted
+        const std::vector<PaintedPage> painted = sink_->calls.at(0).pages;
+        {
+            PdfSink pdfSink(pdf);
+            run_->prompts.answerNext(0);
+            run_->prompts.answerNext(1);
+            clickPrint(w);
+        }
+        const std::vector<QStringList> pages = test::pdfPageTexts(test::fileBytes(pdf));
+        QCOMPARE(pages.size(), painted.size());
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            // The texts painted, in order: the headings first on every page.
+            QCOMPARE(pages[p], painted[p].texts);
+            QCOMPARE(pages[p].mid(0, 16), header);
+        }
+        QStringList all;
+        for (const QStringList& page : pages)
+            all += page;
+        for (const char* text : {"附件：", "占比%", "60", "3", "1", "2", "75", "25", "50"})
+            QVERIFY2(all.contains(QString::fromUtf8(text)), text);
+        QCOMPARE(all.count(QStringLiteral("75")), 60);
+        QCOMPARE(all.mid(all.size() - 16), row("60", {"75", "25", "50"}));
+    }
+
+    // Shares divide by the questionnaires the counts were taken from, also once the data file
+    // has changed since: a calculation over 4, 撤销 of one, then a new opening of the window.
+    void sharesOfTheCountsShown() {
+        store::openDatabase("pmrx003");
+        store::selectDatabase("pmrx003");
+        store::appendRecord(test::settingsRow("设##", "1=E"));
+        for (const char* answer : {"1", "1", "1", "2"})
+            store::appendRecord(test::questionnaireRow(QStringLiteral("1"), {{1, answer}}));
+        store::closeAllDatabases();
+
+        const auto sharesOf = [&](report::SummaryWindow& w) {
+            QStringList shown;
+            for (int column : {2, 3}) {
+                w.resultGrid()->setCurrentIndex(w.resultProvider()->index(0, column - 1));
+                QTest::mouseClick(w.button(QStringLiteral("占比1")), Qt::LeftButton);
+                shown << w.shareBoard()->text();
+            }
+            shown << w.countBoard()->text();
+            sink_->calls.clear();
+            clickPrint(w);
+            shown << fileRows("pmrx003dy").back().mid(1, 2);
+            return shown;
+        };
+        const QStringList afterCalculation{"75", "25", "4", "75", "25"};
+        {
+            report::SummaryWindow w(run_->state);
+            QTest::mouseClick(w.button(QStringLiteral("计算")), Qt::LeftButton);
+            QCOMPARE(sharesOf(w), afterCalculation);
+        }
+        // 撤销: the last questionnaire leaves the data file, the result table stays.
+        store::openDatabase("pmrx003");
+        store::selectDatabase("pmrx003");
+        store::goToLastRecord();
+        QVERIFY(store::deleteRecord());
+        store::closeAllDatabases();
+
+        report::SummaryWindow w(run_->state);
+        QCOMPARE(w.summaryRecordCount(), 3);
+        QCOMPARE(w.resultProvider()->cellText(1, 2), QStringLiteral("3"));
+        QCOMPARE(sharesOf(w), afterCalculation); // not 100 and 33.33
+        QCOMPARE(sink_->calls.at(0).cells.back(), row("1", {"75", "25"}));
+
+        // A new calculation counts the 3 that are left.
+        QTest::mouseClick(w.button(QStringLiteral("计算")), Qt::LeftButton);
+        QCOMPARE(sharesOf(w), (QStringList{"100", "0", "3", "100", "0"}));
+    }
+
+    // A result table written without the count (an older one) or emptied since: the shares
+    // divide by the questionnaires of the data file when the window was opened.
+    void resultTableWithoutTheKeptCount_data() {
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<bool>("records");
+        QTest::addColumn<QString>("divisor");
+        QTest::newRow("none kept") << 0 << true << "4";
+        QTest::newRow("kept") << 8 << true << "8";
+        QTest::newRow("emptied since") << 8 << false << "4";
+    }
+    void resultTableWithoutTheKeptCount() {
+        QFETCH(int, kept);
+        QFETCH(bool, records);
+        QFETCH(QString, divisor);
+        writeData(4);
+        writeResult(records ? Rows{row("1", {"2"})} : Rows{});
+        store::openDatabase("pmrx003b");
+        store::selectDatabase("pmrx003b");
+        QVERIFY(store::setHeaderNumber(kept));
+        store::closeAllDatabases();
+
+        report::SummaryWindow w(run_->state);
+        w.resultGrid()->setCurrentIndex(w.resultProvider()->index(0, 1));
+        QTest::mouseClick(w.button(QStringLiteral("占比1")), Qt::LeftButton);
+        QCOMPARE(w.countBoard()->text(), divisor);
+        QCOMPARE(w.shareBoard()->text(), records ? store::shareText(2, divisor.toInt()) : "0");
+        clickPrint(w);
+        if (records)
+            QCOMPARE(fileRows("pmrx003dy").back().at(1), store::shareText(2, divisor.toInt()));
     }
 
     void rebuildThatFailsChangesNothing_data() {

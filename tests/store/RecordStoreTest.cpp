@@ -627,6 +627,43 @@ TEST(RecordStore, TransactionsGroupChanges) {
     EXPECT_EQ(other.value("SELECT count(*) FROM records"), 4);
 }
 
+TEST(RecordStore, HeaderNumberIsKeptInTheFileAndGoesWithTheTransaction) {
+    TestFolder folder;
+    selectDatabase("none");
+    EXPECT_EQ(headerNumber(), std::nullopt);
+    EXPECT_FALSE(setHeaderNumber(1));
+
+    openAndSelect("pmrx003b");
+    EXPECT_EQ(headerNumber(), 0);
+    RawFile other(folder.file("pmrx003b.edb"));
+    for (int value : {37, -1, 0, 2147483647}) {
+        ASSERT_TRUE(setHeaderNumber(value));
+        EXPECT_EQ(headerNumber(), value);
+        EXPECT_EQ(other.value("PRAGMA user_version"), value);
+    }
+
+    ASSERT_TRUE(setHeaderNumber(4));
+    ASSERT_TRUE(beginTransaction());
+    appendRecord({"1"});
+    ASSERT_TRUE(setHeaderNumber(5));
+    rollbackTransaction();
+    EXPECT_EQ(headerNumber(), 4);
+    ASSERT_TRUE(beginTransaction());
+    ASSERT_TRUE(setHeaderNumber(6));
+    ASSERT_TRUE(commitTransaction());
+    EXPECT_EQ(other.value("PRAGMA user_version"), 6);
+
+    // Another program's number is read as it stands; a file it holds locked refuses a new one.
+    ASSERT_TRUE(other.exec("PRAGMA user_version = 9"));
+    EXPECT_EQ(headerNumber(), 9);
+    setLockWait(0);
+    ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+    EXPECT_FALSE(setHeaderNumber(10));
+    ASSERT_TRUE(other.exec("ROLLBACK"));
+    setLockWait(2000);
+    EXPECT_EQ(other.value("PRAGMA user_version"), 9);
+}
+
 TEST(RecordStore, PoolFollowsOtherConnectionsAndReplacedFiles) {
     TestFolder folder;
     const QString path = folder.file("pmrx003.edb");
