@@ -439,7 +439,7 @@ private slots:
         QCOMPARE(dataFileRecords().size(), std::size_t(4));
     }
 
-    // After a store the globals are empty while the boxes keep their texts; a further store
+    // After a store the values are empty while the boxes keep their texts; a further store
     // in the same opening writes what the boxes show, not empty fields.
     void repeatedStoresWriteWhatTheBoxesShow() {
         openWindow();
@@ -561,7 +561,7 @@ private slots:
         QCOMPARE(letter(1), QStringLiteral("D"));
         QCOMPARE(mask(60), hashes(8));
 
-        // Every box is empty and passes; the row comes from the globals as they stand.
+        // Every box is empty and passes; the row comes from the values as they stand.
         click("按钮1");
         expectShown(run_->prompts, {messages::confirmed});
         QCOMPARE(dataFileRecords(),
@@ -587,7 +587,7 @@ private slots:
         QVERIFY(focusInDigits);
         QVERIFY(modal);
         QVERIFY(seen.isNull());                   // destroyed when the dialog ended
-        QCOMPARE(letter(2), QStringLiteral("F")); // the globals outlive the window
+        QCOMPARE(letter(2), QStringLiteral("F")); // the setting values outlive the window
         QCOMPARE(store::currentDatabase(), dataFile);
         QCOMPARE(store::rowCountOf(dataFile), 0); // 返回 stores nothing
 
