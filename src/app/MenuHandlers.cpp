@@ -29,10 +29,10 @@ QString aboutText() {
 }
 
 void showHelpBox() {
-    messageBox(helpText(), 0, QStringLiteral("操作说明"));
+    messageBox(helpText(), shell::style::plain, QStringLiteral("操作说明"));
 }
 void showAboutBox() {
-    messageBox(aboutText(), 0, QStringLiteral("关于..."));
+    messageBox(aboutText(), shell::style::plain, QStringLiteral("关于..."));
 }
 void setSoundOn(shell::RunState& run) {
     run.soundPromptSetting = soundOn;

@@ -61,8 +61,8 @@ std::unique_ptr<QLockFile> claimWorkingFolder(const QString& folder) {
     lock->setStaleLockTime(0); // held for the whole run: only a lock of a gone process is stale
     if (lock->tryLock(0) || lock->error() != QLockFile::LockFailedError)
         return lock;
-    shell::messageBox(QStringLiteral("    本程序已在此文件夹中运行，请勿重复启动。"), 0x40,
-                      QStringLiteral("提示"));
+    shell::messageBox(QStringLiteral("    本程序已在此文件夹中运行，请勿重复启动。"),
+                      shell::style::information, QStringLiteral("提示"));
     return nullptr;
 }
 

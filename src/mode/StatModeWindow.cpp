@@ -75,7 +75,7 @@ void StatModeWindow::saveStatMode() {
     shell::messageBox(
         QStringLiteral("    设置已作保存，在退出本系统之前或没作过重新设置，本保存信息"
                        "不被消除，如要作改变，重新设置一次即可。"),
-        0x40, QStringLiteral("提示"));
+        shell::style::information, QStringLiteral("提示"));
 }
 
 void StatModeWindow::clearStatModeChecks() {

@@ -137,14 +137,14 @@ void SummaryWindow::runSummaryCalculation() {
 
     if (outcome.dataUnreadable) {
         shell::messageBox(
-            QStringLiteral("    汇总计算未能完成，数据文件无法读取，请检查数据文件后重试。"), 0x10,
-            QStringLiteral("错误"));
+            QStringLiteral("    汇总计算未能完成，数据文件无法读取，请检查数据文件后重试。"),
+            shell::style::error, QStringLiteral("错误"));
         return;
     }
     if (!outcome.written) {
         shell::messageBox(
-            QStringLiteral("    汇总计算未能完成，结果表无法写入，请检查数据文件后重试。"), 0x10,
-            QStringLiteral("错误"));
+            QStringLiteral("    汇总计算未能完成，结果表无法写入，请检查数据文件后重试。"),
+            shell::style::error, QStringLiteral("错误"));
         return;
     }
     resultProvider_->setDatabaseName(calc::resultTableName);
@@ -155,7 +155,7 @@ void SummaryWindow::runSummaryCalculation() {
     shell::messageBox(
         QStringLiteral("    计算已完成，详情请查结果报表，选中一格后点击“占比”可得到该格"
                        "数值所占的百分比。"),
-        0x40, QStringLiteral("信息"));
+        shell::style::information, QStringLiteral("信息"));
 }
 
 void SummaryWindow::showCellShare() {
