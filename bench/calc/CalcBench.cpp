@@ -14,8 +14,8 @@
 #include "Measure.h"
 #include "calc/SummaryCalculation.h"
 #include "report/SummaryWindow.h"
-#include "shell/Globals.h"
 #include "shell/Prompts.h"
+#include "shell/RunState.h"
 #include "shell/Ui.h"
 #include "store/RecordScan.h"
 #include "store/RecordStore.h"
@@ -49,13 +49,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     shell::registerFontSubstitutions();
     std::printf("QThread::idealThreadCount(): %d\n", QThread::idealThreadCount());
-    shell::GlobalsScope run;
+    shell::RunState run;
     bench::CountingPrompts prompts;
     shell::setPrompts(&prompts);
     std::array<int, 60> flags;
     flags.fill(shell::orderModeMark);
     for (int q = 1; q <= 60; ++q)
-        (*shell::globals().orderModeFlags)[q] = shell::orderModeMark;
+        run.orderModeFlags[q] = shell::orderModeMark;
 
     for (int records : sizes) {
         QTemporaryDir dir;
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         std::map<int, int> ranges;
         long long bytes = 0;
         int resultRows = 0;
-        report::SummaryWindow window;
+        report::SummaryWindow window(run);
         window.show();
         QApplication::processEvents();
         for (int round = 0; round < 3; ++round) {

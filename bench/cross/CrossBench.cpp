@@ -15,7 +15,6 @@
 #include "Measure.h"
 #include "cross/CrossActions.h"
 #include "cross/CrossAnalysisWindow.h"
-#include "shell/Globals.h"
 #include "shell/Prompts.h"
 #include "shell/Ui.h"
 #include "store/Questionnaire.h"
@@ -82,7 +81,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     shell::registerFontSubstitutions();
     std::printf("QThread::idealThreadCount(): %d\n", QThread::idealThreadCount());
-    shell::GlobalsScope run;
     bench::CountingPrompts prompts;
     shell::setPrompts(&prompts);
 

@@ -11,7 +11,6 @@
 #include "detail/DetailActions.h"
 #include "detail/EntryDetailWindow.h"
 #include "shell/FileDialogs.h"
-#include "shell/Globals.h"
 #include "shell/Prompts.h"
 #include "shell/Ui.h"
 #include "store/RecordStore.h"
@@ -163,7 +162,6 @@ int main(int argc, char** argv) {
         sizes = {100000, 1000000};
     bench::CountingPrompts prompts;
     shell::setPrompts(&prompts);
-    shell::GlobalsScope globals;
     for (const int n : sizes) {
         QTemporaryDir folder;
         const QString base = keep.isEmpty() ? folder.path() : keep + QStringLiteral("/%1").arg(n);

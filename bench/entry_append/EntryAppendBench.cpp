@@ -7,10 +7,11 @@
 #include "CountingPrompts.h"
 #include "app/ProgramEntry.h"
 #include "entry/DataEntryWindow.h"
+#include "setup/SettingsRow.h"
 #include "shell/Database.h"
 #include "shell/DrawingBoard.h"
-#include "shell/Globals.h"
 #include "shell/Prompts.h"
+#include "shell/RunState.h"
 #include "shell/Ui.h"
 #include "store/RecordStore.h"
 
@@ -36,12 +37,13 @@ int main(int argc, char** argv) {
     store::setWorkingFolder(folder.path());
     bench::CountingPrompts prompts;
     shell::setPrompts(&prompts);
-    shell::GlobalsScope run;
+    shell::RunState run;
+    setup::SettingValues settingValues;
 
     // The settings row: four-digit numbers, five answers with up to three choices per question.
     bench::writeSettingsRow(QStringLiteral("E##"));
 
-    auto window = app::createStartWindow();
+    auto window = app::createStartWindow(run, settingValues);
     window->show();
     QPushButton* add = window->button(QStringLiteral("加入"));
 

@@ -18,9 +18,10 @@
 #include "CountingPrompts.h"
 #include "app/ProgramEntry.h"
 #include "entry/DataEntryWindow.h"
+#include "setup/SettingsRow.h"
 #include "shell/DrawingBoard.h"
-#include "shell/Globals.h"
 #include "shell/Prompts.h"
+#include "shell/RunState.h"
 #include "shell/Ui.h"
 #include "store/RecordStore.h"
 
@@ -183,7 +184,8 @@ int main(int argc, char** argv) {
 
     bench::CountingPrompts prompts;
     shell::setPrompts(&prompts);
-    shell::GlobalsScope run;
+    shell::RunState run;
+    setup::SettingValues settingValues;
     int failures = 0;
 
     for (int records : sizes) {
@@ -191,12 +193,12 @@ int main(int argc, char** argv) {
         std::printf("data file with %d questionnaires (built in %.1f s)\n", records,
                     buildKeysDataFile(folder.path(), records));
 
-        auto window = app::createStartWindow();
+        auto window = app::createStartWindow(run, settingValues);
         window->show();
         window->activateWindow();
         for (int i = 0; i < 100 && !window->isActiveWindow(); ++i)
             QCoreApplication::processEvents();
-        shell::globals().soundPromptSetting = shell::soundOn;
+        run.soundPromptSetting = shell::soundOn;
 
         typeThrough(*window, 1, "123"); // warm the caches
         const auto [digits, digitAdvance] = typeThrough(*window, 10, "123");
@@ -245,7 +247,7 @@ int main(int argc, char** argv) {
         {
             ExclusiveLock lock(path);
             const int before = prompts.boxes;
-            auto lockedWindow = app::createStartWindow();
+            auto lockedWindow = app::createStartWindow(run, settingValues);
             lockedWindow->show();
             lockedWindow->activateWindow();
             for (int i = 0; i < 100 && !lockedWindow->isActiveWindow(); ++i)

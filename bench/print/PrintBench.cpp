@@ -17,7 +17,6 @@
 #include "Rss.h"
 #include "report/PrintActions.h"
 #include "report/PrintGrid.h"
-#include "shell/Globals.h"
 #include "shell/Printing.h"
 #include "shell/Ui.h"
 #include "store/Questionnaire.h"
@@ -140,7 +139,6 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     shell::useProgramFonts();
-    shell::GlobalsScope run;
     QTemporaryDir dir;
     store::setWorkingFolder(dir.path());
     if (child >= 0)

@@ -6,7 +6,8 @@
 #include "Rss.h"
 #include "app/ProgramEntry.h"
 #include "entry/DataEntryWindow.h"
-#include "shell/Globals.h"
+#include "setup/SettingsRow.h"
+#include "shell/RunState.h"
 #include "shell/Ui.h"
 #include "store/RecordStore.h"
 
@@ -51,8 +52,9 @@ int main(int argc, char** argv) {
 
     QElapsedTimer t;
     t.start();
-    tabulon::shell::GlobalsScope run;
-    auto window = tabulon::app::createStartWindow();
+    tabulon::shell::RunState run;
+    tabulon::setup::SettingValues settingValues;
+    auto window = tabulon::app::createStartWindow(run, settingValues);
     window->show();
     QApplication::processEvents();
     window->recordGrid()->repaint();

@@ -7,14 +7,13 @@
 #include "report/SummaryWindow.h"
 #include "setup/AnswerLimitsWindow.h"
 #include "shell/Controls.h"
-#include "shell/Globals.h"
 #include "shell/Prompts.h"
+#include "shell/RunState.h"
 
 #include <QAction>
 
 namespace tabulon::app {
 
-using shell::globals;
 using shell::messageBox;
 using shell::soundOn;
 
@@ -30,30 +29,32 @@ QString aboutText() {
 }
 
 void showHelpBox() {
-    messageBox(helpText(), 0, QStringLiteral("操作说明"));
+    messageBox(helpText(), shell::style::plain, QStringLiteral("操作说明"));
 }
 void showAboutBox() {
-    messageBox(aboutText(), 0, QStringLiteral("关于..."));
+    messageBox(aboutText(), shell::style::plain, QStringLiteral("关于..."));
 }
-void setSoundOn() {
-    globals().soundPromptSetting = soundOn;
+void setSoundOn(shell::RunState& run) {
+    run.soundPromptSetting = soundOn;
 }
-void setSoundOff() {
-    globals().soundPromptSetting = 0;
+void setSoundOff(shell::RunState& run) {
+    run.soundPromptSetting = 0;
 }
 
-void connectMenu(entry::DataEntryWindow& window) {
+void connectMenu(entry::DataEntryWindow& window, shell::RunState& run,
+                 setup::SettingValues& settingValues) {
     auto bind = [&window](const char* caption, std::function<void()> handler) {
         shell::routeSignal(window.menuAction(QString::fromUtf8(caption)), &QAction::triggered,
                            &window, std::move(handler));
     };
-    bind("汇总计算", report::openSummaryWindow);
+    bind("汇总计算", [&run] { report::openSummaryWindow(run); });
     bind("交叉分析", cross::openCrossAnalysisWindow);
     bind("退出", [&window] { exitProgram(window); });
-    bind("设各题答案数和最多可选数", setup::openAnswerLimitsWindow);
-    bind("设统计方式", mode::openStatModeWindow);
-    bind("开启", setSoundOn);
-    bind("关闭", setSoundOff);
+    bind("设各题答案数和最多可选数",
+         [&settingValues] { setup::openAnswerLimitsWindow(settingValues); });
+    bind("设统计方式", [&run] { mode::openStatModeWindow(run); });
+    bind("开启", [&run] { setSoundOn(run); });
+    bind("关闭", [&run] { setSoundOff(run); });
     bind("操作说明", showHelpBox);
     bind("关于...", showAboutBox);
 }

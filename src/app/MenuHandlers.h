@@ -6,6 +6,12 @@
 namespace tabulon::entry {
 class DataEntryWindow;
 }
+namespace tabulon::setup {
+struct SettingValues;
+}
+namespace tabulon::shell {
+struct RunState;
+}
 
 namespace tabulon::app {
 
@@ -14,10 +20,12 @@ QString aboutText();
 
 void showHelpBox();
 void showAboutBox();
-void setSoundOn();
-void setSoundOff();
+void setSoundOn(shell::RunState& run);
+void setSoundOff(shell::RunState& run);
 
-// Binds every menu entry of the start window to its handler.
-void connectMenu(entry::DataEntryWindow& window);
+// Binds every menu entry of the start window to its handler, each window opened on the run's
+// state or the settings window's values.
+void connectMenu(entry::DataEntryWindow& window, shell::RunState& run,
+                 setup::SettingValues& settingValues);
 
 } // namespace tabulon::app

@@ -3,11 +3,12 @@
 #include "app/MenuHandlers.h"
 #include "detail/EntryDetailWindow.h"
 #include "entry/DataEntryWindow.h"
+#include "setup/SettingsRow.h"
 #include "shell/Controls.h"
 #include "shell/DataFileEvents.h"
 #include "shell/Database.h"
-#include "shell/Globals.h"
 #include "shell/Prompts.h"
+#include "shell/RunState.h"
 #include "shell/Ui.h"
 #include "store/Questionnaire.h"
 #include "store/RecordStore.h"
@@ -60,27 +61,28 @@ std::unique_ptr<QLockFile> claimWorkingFolder(const QString& folder) {
     lock->setStaleLockTime(0); // held for the whole run: only a lock of a gone process is stale
     if (lock->tryLock(0) || lock->error() != QLockFile::LockFailedError)
         return lock;
-    shell::messageBox(QStringLiteral("    本程序已在此文件夹中运行，请勿重复启动。"), 0x40,
-                      QStringLiteral("提示"));
+    shell::messageBox(QStringLiteral("    本程序已在此文件夹中运行，请勿重复启动。"),
+                      shell::style::information, QStringLiteral("提示"));
     return nullptr;
 }
 
-std::unique_ptr<entry::DataEntryWindow> createStartWindow() {
-    auto window = std::make_unique<entry::DataEntryWindow>();
-    connectMenu(*window);
+std::unique_ptr<entry::DataEntryWindow> createStartWindow(shell::RunState& run,
+                                                          setup::SettingValues& settingValues) {
+    auto window = std::make_unique<entry::DataEntryWindow>(run);
+    connectMenu(*window, run, settingValues);
     connectDetailButton(*window);
     followDataFileChanges(*window);
-    onStartWindowCreated(*window);
+    onStartWindowCreated(*window, run);
     return window;
 }
 
-void onStartWindowCreated(entry::DataEntryWindow& window) {
+void onStartWindowCreated(entry::DataEntryWindow& window, shell::RunState& run) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const store::LockWaitLimit wait; // a locked file holds up the start once, not per step
     store::useDatabase(store::dataFileName);
     window.refreshRecordGrid();
     window.numberBox()->setFocus();
-    shell::globals().soundPromptSetting = shell::soundOn;
+    run.soundPromptSetting = shell::soundOn;
     store::closeAllDatabases();
     shell::reportUnusableFile(store::dataFileName);
 }
@@ -97,8 +99,10 @@ int programEntry(int argc, char** argv) {
     if (!instance)
         return 0;
     store::setWorkingFolder(QDir::currentPath());
-    shell::GlobalsScope run;
-    std::unique_ptr<entry::DataEntryWindow> window = createStartWindow();
+    // What the run keeps beyond any one window, released when the run ends.
+    shell::RunState run;
+    setup::SettingValues settingValues;
+    std::unique_ptr<entry::DataEntryWindow> window = createStartWindow(run, settingValues);
     window->show();
     window->activateWindow();
     window->numberBox()->setFocus();

@@ -4,7 +4,6 @@
 #include "shell/Controls.h"
 #include "shell/DataFileEvents.h"
 #include "shell/Database.h"
-#include "shell/Globals.h"
 #include "shell/Handler.h"
 #include "shell/Ui.h"
 #include "store/Questionnaire.h"
@@ -41,8 +40,8 @@ EntryDetailWindow::EntryDetailWindow(QScreen* screen, QWidget* parent)
         screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 800, 600);
     const DetailLayout layout = detailLayout(area.width(), area.height());
-    shell::globals().detailWindowWidth = layout.width;
-    shell::globals().detailWindowHeight = layout.height;
+    detailWindowWidth_ = layout.width;
+    detailWindowHeight_ = layout.height;
     move(area.topLeft());
     setFixedSize(layout.width, layout.height);
 

@@ -38,6 +38,9 @@ public:
     DetailTable* grid() const { return grid_; }                     // 表格2
     store::RecordTableModel* provider() const { return provider_; } // 数据库提供者2
     QPushButton* button(const QString& name) const;
+    // The size the creation gave the window: the screen less 2 in width and 27 in height.
+    int detailWindowWidth() const { return detailWindowWidth_; }
+    int detailWindowHeight() const { return detailWindowHeight_; }
     // Closed by 返回 (rather than by its frame).
     bool returned() const { return returned_; }
 
@@ -54,6 +57,8 @@ private:
 
     DetailTable* grid_ = nullptr;
     store::RecordTableModel* provider_ = nullptr;
+    int detailWindowWidth_ = 0;
+    int detailWindowHeight_ = 0;
     bool returned_ = false;
 };
 

@@ -7,7 +7,6 @@
 #include "entry/KeyCodes.h"
 #include "shell/Controls.h"
 #include "shell/DrawingBoard.h"
-#include "shell/Globals.h"
 #include "shell/Handler.h"
 #include "shell/Prompts.h"
 #include "shell/Ui.h"
@@ -73,10 +72,6 @@ QString rowLabelName(int row) {
     return QStringLiteral("标签%1").arg(row <= 12 ? row : row + 2);
 }
 
-bool soundIsOn() {
-    return shell::globals().soundPromptSetting == shell::soundOn;
-}
-
 void beepIf(bool beep) {
     if (beep)
         shell::beep();
@@ -94,7 +89,7 @@ QString answerBoxName(int q) {
     return q == 59 ? QStringLiteral("f59") : QStringLiteral("F%1").arg(q);
 }
 
-DataEntryWindow::DataEntryWindow() {
+DataEntryWindow::DataEntryWindow(const shell::RunState& run) : run_(run) {
     setObjectName(QStringLiteral("DataEntryWindow"));
     setWindowTitle(QStringLiteral("Tabulon2.4 -- 数据录入"));
     auto* client = new QWidget(this);
@@ -111,6 +106,10 @@ DataEntryWindow::DataEntryWindow() {
 }
 
 DataEntryWindow::~DataEntryWindow() = default;
+
+bool DataEntryWindow::soundIsOn() const {
+    return run_.soundPromptSetting == shell::soundOn;
+}
 
 void DataEntryWindow::buildMenu() {
     auto add = [this](QMenu* menu, const char* caption) {

@@ -2,9 +2,11 @@
 // DataEntryWindow: the start window. It owns its controls, the menu bar, the record grid, the
 // warning timer and the state the answer boxes share; it routes their events to its handlers,
 // which ask the entry actions (EntryActions.h, AnswerBoxActions.h) and carry out what they
-// decide. It holds no data: every handler reads the data file.
+// decide. It holds no data: every handler reads the data file. The sound prompt it reads from the
+// run's state.
 
 #include "entry/AnswerBoxActions.h"
+#include "shell/RunState.h"
 #include "store/Questionnaire.h"
 
 #include <QMainWindow>
@@ -38,7 +40,7 @@ QString answerBoxName(int q);
 class DataEntryWindow : public QMainWindow {
     Q_OBJECT
 public:
-    DataEntryWindow();
+    explicit DataEntryWindow(const shell::RunState& run);
     ~DataEntryWindow() override;
 
     QLineEdit* answerBox(int q) const { return answerBoxes_[q - 1]; }
@@ -88,6 +90,7 @@ private:
     void buildWarnings(QWidget* client);
     void connectHandlers();
 
+    bool soundIsOn() const;
     void moveGridTo(int row);
     QStringList typedQuestionnaire() const;
     void emptyAllBoxes();
@@ -95,6 +98,7 @@ private:
     void showWarning(WarningGroup warning);
     QWidget* widgetOf(const FocusTarget& target) const;
 
+    const shell::RunState& run_;
     std::array<QLineEdit*, questionCount> answerBoxes_{};
     QLineEdit* numberBox_ = nullptr;
     shell::DrawingBoard* echoBoard_ = nullptr;

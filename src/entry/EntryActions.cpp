@@ -21,18 +21,18 @@ void refuseWithoutSettings() {
         QStringLiteral(
             "    请先作各题答案数和最多可选数的基本设置，再进行数据输入。设置方法：在菜单中"
             "选--基本设置--各题答案数和最多可选数，按设置提示完成设置。"),
-        0x40, QStringLiteral("提示"));
+        shell::style::information, QStringLiteral("提示"));
 }
 
 void reportAppendFailed() {
-    shell::messageBox(QStringLiteral("    问卷数据未能加入数据文件，请检查数据文件后重试。"), 0x10,
-                      QStringLiteral("错误"));
+    shell::messageBox(QStringLiteral("    问卷数据未能加入数据文件，请检查数据文件后重试。"),
+                      shell::style::error, QStringLiteral("错误"));
 }
 
 // 撤销 or 清空 could not change the data file.
 void reportChangeFailed() {
     shell::messageBox(QStringLiteral("    数据文件未能修改，请检查数据文件是否可以写入后重试。"),
-                      0x10, QStringLiteral("错误"));
+                      shell::style::error, QStringLiteral("错误"));
 }
 
 // Both tries of the open failed: the file is damaged, foreign, locked or cannot be created.
@@ -108,8 +108,8 @@ bool deleteLastRecord() {
 }
 
 bool confirmClearAll() {
-    return shell::messageBox(QStringLiteral("请确认清空全部数据"), 0x21, QStringLiteral("询问")) ==
-           0;
+    return shell::messageBox(QStringLiteral("请确认清空全部数据"), shell::style::questionOkCancel,
+                             QStringLiteral("询问")) == 0;
 }
 
 // The data file first: the result table is emptied only once the questionnaires are gone.
@@ -131,7 +131,7 @@ ClearOutcome clearDataFileAndResultTable() {
 void reportResultTableKept() {
     shell::messageBox(
         QStringLiteral("    数据文件已清空，但结果表未能清空，请检查结果表文件是否可以写入。"),
-        0x10, QStringLiteral("错误"));
+        shell::style::error, QStringLiteral("错误"));
 }
 
 bool numberIsComplete(const QString& typed) {

@@ -1,7 +1,6 @@
 #include "mode/StatModeWindow.h"
 
 #include "shell/Controls.h"
-#include "shell/Globals.h"
 #include "shell/Prompts.h"
 #include "shell/Ui.h"
 
@@ -23,13 +22,10 @@ int boxTop(int q) {
 
 using shell::questionLabel;
 
-shell::OneBasedArray<int, questionCount>& orderModeFlags() {
-    return *shell::globals().orderModeFlags;
-}
-
 } // namespace
 
-StatModeWindow::StatModeWindow(QWidget* parent) : shell::ProgramDialog(parent) {
+StatModeWindow::StatModeWindow(shell::RunState& run, QWidget* parent)
+    : shell::ProgramDialog(parent), run_(run) {
     setObjectName(QStringLiteral("StatModeWindow"));
     setWindowTitle(QStringLiteral("Tabulon2.4 -- 设定统计方式"));
     setGeometry(50, 50, 483, 372);
@@ -69,17 +65,17 @@ StatModeWindow::StatModeWindow(QWidget* parent) : shell::ProgramDialog(parent) {
 
 void StatModeWindow::loadStatModeChecks() {
     for (int q = 1; q <= questionCount; ++q)
-        if (orderModeFlags()[q] == shell::orderModeMark)
+        if (run_.orderModeFlags[q] == shell::orderModeMark)
             box(q)->setChecked(true);
 }
 
 void StatModeWindow::saveStatMode() {
     for (int q = 1; q <= questionCount; ++q)
-        orderModeFlags()[q] = box(q)->isChecked() ? shell::orderModeMark : 0;
+        run_.orderModeFlags[q] = box(q)->isChecked() ? shell::orderModeMark : 0;
     shell::messageBox(
         QStringLiteral("    设置已作保存，在退出本系统之前或没作过重新设置，本保存信息"
                        "不被消除，如要作改变，重新设置一次即可。"),
-        0x40, QStringLiteral("提示"));
+        shell::style::information, QStringLiteral("提示"));
 }
 
 void StatModeWindow::clearStatModeChecks() {
@@ -91,8 +87,8 @@ void StatModeWindow::closeStatModeWindow() {
     close();
 }
 
-void openStatModeWindow() {
-    StatModeWindow window;
+void openStatModeWindow(shell::RunState& run) {
+    StatModeWindow window(run);
     shell::runModal(window);
 }
 

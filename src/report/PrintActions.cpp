@@ -13,7 +13,7 @@ namespace {
 const QString& resultTable = store::resultTableName;
 const QString& printTable = store::printTableName;
 
-constexpr int askStyle = 0x21; // question icon, OK and Cancel
+constexpr int askStyle = shell::style::questionOkCancel;
 const QString askTitle = QStringLiteral("询问");
 
 // Every record of the result table, in its order.
@@ -81,8 +81,8 @@ void printSummaryReport(int summaryRecordCount, const std::function<void()>& reb
     if (outcome.status == Rebuild::NotWritten) {
         store::closeDatabase(printTable);
         shell::messageBox(
-            QStringLiteral("    打印未能进行，打印表无法写入，请检查数据文件后重试。"), 0x10,
-            QStringLiteral("错误"));
+            QStringLiteral("    打印未能进行，打印表无法写入，请检查数据文件后重试。"),
+            shell::style::error, QStringLiteral("错误"));
         return;
     }
     if (rebuilt)

@@ -5,7 +5,6 @@
 #include "shell/Controls.h"
 #include "shell/Database.h"
 #include "shell/DrawingBoard.h"
-#include "shell/Globals.h"
 #include "shell/Handler.h"
 #include "shell/Prompts.h"
 #include "shell/Ui.h"
@@ -39,17 +38,17 @@ QTableView* makeGrid(QWidget* parent, const QString& name, store::RecordTableMod
     return grid;
 }
 
-std::array<int, calc::questionCount> orderModeFlags() {
+std::array<int, calc::questionCount> orderModeFlags(const shell::RunState& run) {
     std::array<int, calc::questionCount> flags{};
-    if (const auto& g = shell::globals().orderModeFlags)
-        for (int q = 1; q <= calc::questionCount; ++q)
-            flags[std::size_t(q - 1)] = (*g)[q];
+    for (int q = 1; q <= calc::questionCount; ++q)
+        flags[std::size_t(q - 1)] = run.orderModeFlags[q];
     return flags;
 }
 
 } // namespace
 
-SummaryWindow::SummaryWindow(QWidget* parent) : shell::ProgramDialog(parent) {
+SummaryWindow::SummaryWindow(const shell::RunState& run, QWidget* parent)
+    : shell::ProgramDialog(parent), run_(run) {
     setObjectName(QStringLiteral("SummaryWindow"));
     setWindowTitle(QStringLiteral("Tabulon2.4 -- 汇总计算"));
     setGeometry(50, 50, 800, 560);
@@ -115,7 +114,7 @@ void SummaryWindow::route(void (SummaryWindow::*handler)()) {
 void SummaryWindow::openSummaryDatabase() {
     const store::LockWaitLimit wait; // both tries of the open together
     shell::useDatabase(calc::dataFileName);
-    shell::globals().summaryRecordCount = store::recordCount() - 1;
+    summaryRecordCount_ = store::recordCount() - 1;
     store::closeDatabase(calc::dataFileName);
 }
 
@@ -129,24 +128,23 @@ void SummaryWindow::runSummaryCalculation() {
     // Each line is drawn at once: the event loop gets no turn until the calculation is over.
     shell::DrawingBoard* board = progressBoard_;
     const calc::SummaryOutcome outcome =
-        calc::calculateSummary(orderModeFlags(), [board](const QString& line) {
+        calc::calculateSummary(orderModeFlags(run_), [board](const QString& line) {
             board->writeLine(line);
             board->repaint();
         });
-    if (const auto& totals = shell::globals().answerTotals)
-        for (int k = 1; k <= calc::codeCount; ++k)
-            (*totals)[k] = outcome.lastTotals[std::size_t(k - 1)];
+    for (int k = 1; k <= calc::codeCount; ++k)
+        answerTotals_[k] = outcome.lastTotals[std::size_t(k - 1)];
 
     if (outcome.dataUnreadable) {
         shell::messageBox(
-            QStringLiteral("    汇总计算未能完成，数据文件无法读取，请检查数据文件后重试。"), 0x10,
-            QStringLiteral("错误"));
+            QStringLiteral("    汇总计算未能完成，数据文件无法读取，请检查数据文件后重试。"),
+            shell::style::error, QStringLiteral("错误"));
         return;
     }
     if (!outcome.written) {
         shell::messageBox(
-            QStringLiteral("    汇总计算未能完成，结果表无法写入，请检查数据文件后重试。"), 0x10,
-            QStringLiteral("错误"));
+            QStringLiteral("    汇总计算未能完成，结果表无法写入，请检查数据文件后重试。"),
+            shell::style::error, QStringLiteral("错误"));
         return;
     }
     resultProvider_->setDatabaseName(calc::resultTableName);
@@ -157,7 +155,7 @@ void SummaryWindow::runSummaryCalculation() {
     shell::messageBox(
         QStringLiteral("    计算已完成，详情请查结果报表，选中一格后点击“占比”可得到该格"
                        "数值所占的百分比。"),
-        0x40, QStringLiteral("信息"));
+        shell::style::information, QStringLiteral("信息"));
 }
 
 void SummaryWindow::showCellShare() {
@@ -166,14 +164,14 @@ void SummaryWindow::showCellShare() {
     const QString text = current.isValid()
                              ? resultProvider_->cellText(current.row() + 1, current.column() + 1)
                              : QString();
-    const int questionnaires = resultShareDivisor(shell::globals().summaryRecordCount);
+    const int questionnaires = resultShareDivisor(summaryRecordCount_);
     countBoard_->writeLine(QString::number(questionnaires));
     shareBoard_->writeLine(store::shareText(store::textToNumber(text), questionnaires));
     store::closeDatabase(calc::resultTableName);
 }
 
 void SummaryWindow::printSummaryReport() {
-    report::printSummaryReport(shell::globals().summaryRecordCount,
+    report::printSummaryReport(summaryRecordCount_,
                                [this] { printProvider_->setDatabaseName(store::printTableName); });
 }
 
@@ -199,8 +197,8 @@ void SummaryWindow::reject() {
         QDialog::reject();
 }
 
-void openSummaryWindow() {
-    SummaryWindow window;
+void openSummaryWindow(const shell::RunState& run) {
+    SummaryWindow window(run);
     shell::runModal(window);
 }
 

@@ -5,6 +5,8 @@
 // calculation runs no other handler of the window acts, and the window cannot be closed.
 
 #include "shell/Controls.h"
+#include "shell/RunState.h"
+#include "store/OneBasedArray.h"
 
 class QPushButton;
 class QTableView;
@@ -21,7 +23,8 @@ namespace tabulon::report {
 class SummaryWindow : public shell::ProgramDialog {
     Q_OBJECT
 public:
-    explicit SummaryWindow(QWidget* parent = nullptr);
+    // Reads the run's orderModeFlags for each calculation.
+    explicit SummaryWindow(const shell::RunState& run, QWidget* parent = nullptr);
 
     QTableView* resultGrid() const { return resultGrid_; }                      // 表格1
     store::RecordTableModel* resultProvider() const { return resultProvider_; } // 数据库提供者1
@@ -33,6 +36,13 @@ public:
     QPushButton* button(const QString& name) const;
 
     bool calculating() const { return calculating_; }
+    // Questionnaires counted by the window's creation: records of the data file less the
+    // settings row.
+    int summaryRecordCount() const { return summaryRecordCount_; }
+    // Per answer, the totals of question 60 as the last calculation left them; all 0 before one.
+    const store::OneBasedArray<int, store::answerLimit>& answerTotals() const {
+        return answerTotals_;
+    }
 
     // The handlers of the window's events.
     void openSummaryDatabase();
@@ -50,6 +60,7 @@ private:
     // Runs a handler unless a calculation is under way.
     void route(void (SummaryWindow::*handler)());
 
+    const shell::RunState& run_;
     QTableView* resultGrid_ = nullptr;
     store::RecordTableModel* resultProvider_ = nullptr;
     QTableView* printGrid_ = nullptr;
@@ -58,9 +69,12 @@ private:
     shell::DrawingBoard* shareBoard_ = nullptr;
     shell::DrawingBoard* progressBoard_ = nullptr;
     bool calculating_ = false;
+    int summaryRecordCount_ = 0;
+    store::OneBasedArray<int, store::answerLimit> answerTotals_;
 };
 
-// Loads SummaryWindow as a modal dialog without an owner; returns when it is closed.
-void openSummaryWindow();
+// Loads SummaryWindow on the run's state as a modal dialog without an owner; returns when it is
+// closed.
+void openSummaryWindow(const shell::RunState& run);
 
 } // namespace tabulon::report

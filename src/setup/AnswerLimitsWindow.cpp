@@ -73,7 +73,8 @@ protected:
 
 } // namespace
 
-AnswerLimitsWindow::AnswerLimitsWindow(QWidget* parent) : shell::ProgramDialog(parent) {
+AnswerLimitsWindow::AnswerLimitsWindow(SettingValues& values, QWidget* parent)
+    : shell::ProgramDialog(parent), values_(values) {
     shell::place(this, QStringLiteral("AnswerLimitsWindow"), 50, 50, 589, 375);
     setFixedSize(size());
     setWindowTitle(QStringLiteral("Tabulon2.4 -- 设置各题答案数和最多可选数"));
@@ -107,7 +108,7 @@ AnswerLimitsWindow::AnswerLimitsWindow(QWidget* parent) : shell::ProgramDialog(p
     idBox_ = makeBox(QStringLiteral("编号"), 88, 55);
     shell::routeSignal(idBox_, &QLineEdit::textChanged, this, [this] {
         if (!clearing_)
-            onIdDigitsChanged(idBox_->text());
+            onIdDigitsChanged(values_, idBox_->text());
     });
 
     // One family per box kind, parameterised by the question number.
@@ -126,11 +127,11 @@ AnswerLimitsWindow::AnswerLimitsWindow(QWidget* parent) : shell::ProgramDialog(p
         maxChoicesBoxes_[q] = k;
         shell::routeSignal(y, &QLineEdit::textChanged, this, [this, q, y] {
             if (!clearing_)
-                onAnswerCountChanged(q, y->text());
+                onAnswerCountChanged(values_, q, y->text());
         });
         shell::routeSignal(k, &QLineEdit::textChanged, this, [this, q, k] {
             if (!clearing_)
-                onMaxChoicesChanged(q, k->text());
+                onMaxChoicesChanged(values_, q, k->text());
         });
     }
 
@@ -139,8 +140,10 @@ AnswerLimitsWindow::AnswerLimitsWindow(QWidget* parent) : shell::ProgramDialog(p
         shell::ControlSpec spec;
         std::function<void()> handler;
     } buttons[] = {
-        {{"按钮1", "确定设置", 316, 49, 64, 22}, [this] { confirmAnswerLimits(boxTexts()); }},
-        {{"按钮2", "修改设置", 387, 49, 64, 22}, [this] { modifyAnswerLimits(boxTexts()); }},
+        {{"按钮1", "确定设置", 316, 49, 64, 22},
+         [this] { confirmAnswerLimits(values_, boxTexts()); }},
+        {{"按钮2", "修改设置", 387, 49, 64, 22},
+         [this] { modifyAnswerLimits(values_, boxTexts()); }},
         {{"按钮4", "取消", 458, 49, 40, 22}, [this] { clearBoxes(); }},
         {{"按钮3", "返回", 504, 49, 40, 22}, [this] { close(); }},
     };
@@ -172,8 +175,8 @@ void AnswerLimitsWindow::clearBoxes() {
     clearing_ = false;
 }
 
-void openAnswerLimitsWindow() {
-    AnswerLimitsWindow window;
+void openAnswerLimitsWindow(SettingValues& values) {
+    AnswerLimitsWindow window(values);
     shell::runModal(window);
 }
 

@@ -2,7 +2,6 @@
 
 #include "shell/DataFileEvents.h"
 #include "shell/Database.h"
-#include "shell/Globals.h"
 #include "shell/Prompts.h"
 #include "store/Questionnaire.h"
 #include "store/RecordStore.h"
@@ -17,34 +16,20 @@ void show(const Message& message) {
     shell::messageBox(message.text, message.style, message.title);
 }
 
-// The values a store writes: the globals, brought up to date with every box text the box's own
-// handler accepts. After a store the globals are empty while the boxes keep their texts; without
-// this a second store in the same opening would write empty fields.
-SettingValues valuesToStore(const BoxTexts& boxes) {
-    return withAcceptedBoxTexts(settingGlobals(), boxes);
+// The values a store writes: the window's values, brought up to date with every box text the
+// box's own handler accepts. After a store the values are empty while the boxes keep their
+// texts; without this a second store in the same opening would write empty fields.
+SettingValues valuesToStore(const SettingValues& values, const BoxTexts& boxes) {
+    return withAcceptedBoxTexts(values, boxes);
 }
 
 } // namespace
 
-SettingValues settingGlobals() {
-    shell::Globals& g = shell::globals();
-    SettingValues values;
-    values.idPattern = g.idPattern;
+void clearSettingGlobals(SettingValues& values) {
+    values.idPattern.clear();
     for (int q = 1; q <= questionCount; ++q) {
-        if (g.answerLetters)
-            values.answerLetters[q] = (*g.answerLetters)[q];
-        if (g.choiceMasks)
-            values.choiceMasks[q] = (*g.choiceMasks)[q];
-    }
-    return values;
-}
-
-void clearSettingGlobals() {
-    shell::Globals& g = shell::globals();
-    g.idPattern.clear();
-    for (int q = 1; q <= questionCount; ++q) {
-        (*g.answerLetters)[q].clear();
-        (*g.choiceMasks)[q].clear();
+        values.answerLetters[q].clear();
+        values.choiceMasks[q].clear();
     }
 }
 
@@ -52,25 +37,25 @@ void openDataFile() {
     shell::useDatabase(dataFile);
 }
 
-void onIdDigitsChanged(const QString& text) {
+void onIdDigitsChanged(SettingValues& values, const QString& text) {
     const IdDigitsOutcome outcome = idDigitsOutcome(text);
     if (outcome.kind == IdDigitsOutcome::TooFew)
         show(messages::tooFewDigits);
     else if (outcome.kind == IdDigitsOutcome::Pattern)
-        shell::globals().idPattern = outcome.pattern;
+        values.idPattern = outcome.pattern;
 }
 
-void onAnswerCountChanged(int question, const QString& text) {
+void onAnswerCountChanged(SettingValues& values, int question, const QString& text) {
     if (auto letter = answerLetterFor(text))
-        (*shell::globals().answerLetters)[question] = *letter;
+        values.answerLetters[question] = *letter;
 }
 
-void onMaxChoicesChanged(int question, const QString& text) {
+void onMaxChoicesChanged(SettingValues& values, int question, const QString& text) {
     if (auto mask = choiceMaskFor(text))
-        (*shell::globals().choiceMasks)[question] = *mask;
+        values.choiceMasks[question] = *mask;
 }
 
-void confirmAnswerLimits(const BoxTexts& boxes) {
+void confirmAnswerLimits(SettingValues& values, const BoxTexts& boxes) {
     const store::LockWaitLimit wait;
     openDataFile();
     if (store::recordCount() != 0) {
@@ -81,16 +66,16 @@ void confirmAnswerLimits(const BoxTexts& boxes) {
         show(*failure);
         return;
     }
-    if (!store::appendRecord(settingsRow(valuesToStore(boxes)))) {
+    if (!store::appendRecord(settingsRow(valuesToStore(values, boxes)))) {
         show(messages::storeFailed);
         return;
     }
-    clearSettingGlobals();
+    clearSettingGlobals(values);
     show(messages::confirmed);
     shell::dataFileEvents().announce(shell::DataFileChange::SettingsStored);
 }
 
-void modifyAnswerLimits(const BoxTexts& boxes) {
+void modifyAnswerLimits(SettingValues& values, const BoxTexts& boxes) {
     const store::LockWaitLimit wait;
     openDataFile();
     if (auto failure = checkSettingBoxes(boxes)) {
@@ -108,11 +93,11 @@ void modifyAnswerLimits(const BoxTexts& boxes) {
     }
     store::goToFirstRecord();
     // All fields in one modification: the row is rewritten completely or not at all.
-    if (!store::modifyField(modifiedFields(valuesToStore(boxes), boxes))) {
+    if (!store::modifyField(modifiedFields(valuesToStore(values, boxes), boxes))) {
         show(messages::storeFailed);
         return;
     }
-    clearSettingGlobals();
+    clearSettingGlobals(values);
     show(messages::modified);
     shell::dataFileEvents().announce(shell::DataFileChange::SettingsStored);
 }

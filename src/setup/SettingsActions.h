@@ -1,27 +1,26 @@
 #pragma once
-// What the settings window's boxes and buttons do, on the setting globals, the data file and the
-// message boxes. The window hands over its box texts; nothing here knows a widget.
+// What the settings window's boxes and buttons do, on the window's setting values, the data file
+// and the message boxes. The window hands over its values and box texts; nothing here knows a
+// widget.
 
 #include "setup/SettingsRow.h"
 
 namespace tabulon::setup {
 
-// The setting globals as they stand (empty arrays read as empty texts).
-SettingValues settingGlobals();
 // Empties idPattern, answerLetters[1 … 60] and choiceMasks[1 … 60].
-void clearSettingGlobals();
+void clearSettingGlobals(SettingValues& values);
 
 // Opens "pmrx003" (a second time when the first open fails) and makes it current.
 void openDataFile();
 
 // Content changed of the digits box 编号, of yq and of kq.
-void onIdDigitsChanged(const QString& text);
-void onAnswerCountChanged(int question, const QString& text);
-void onMaxChoicesChanged(int question, const QString& text);
+void onIdDigitsChanged(SettingValues& values, const QString& text);
+void onAnswerCountChanged(SettingValues& values, int question, const QString& text);
+void onMaxChoicesChanged(SettingValues& values, int question, const QString& text);
 
 // 确定设置: the first-time settings row into an empty data file.
-void confirmAnswerLimits(const BoxTexts& boxes);
+void confirmAnswerLimits(SettingValues& values, const BoxTexts& boxes);
 // 修改设置: the settings row rewritten in place, field by field as the boxes are filled.
-void modifyAnswerLimits(const BoxTexts& boxes);
+void modifyAnswerLimits(SettingValues& values, const BoxTexts& boxes);
 
 } // namespace tabulon::setup

@@ -1,34 +1,36 @@
 #include "setup/SettingsRow.h"
 
+#include "shell/MessageStyle.h"
 #include "store/Text.h"
 
 namespace tabulon::setup {
 
 namespace messages {
-const Message tooFewDigits{QStringLiteral("编号的位数不能小于2位数。"), 0x40,
+const Message tooFewDigits{QStringLiteral("编号的位数不能小于2位数。"), shell::style::information,
                            QStringLiteral("提示")};
-const Message tooManyDigits{QStringLiteral("编号的最大位数是6。"), 0x10, QStringLiteral("有错误")};
-const Message countOverLimit{QStringLiteral("最大答案数和可选数不能超过15"), 0x10,
+const Message tooManyDigits{QStringLiteral("编号的最大位数是6。"), shell::style::error,
+                            QStringLiteral("有错误")};
+const Message countOverLimit{QStringLiteral("最大答案数和可选数不能超过15"), shell::style::error,
                              QStringLiteral("有错误")};
-const Message choicesOverAnswers{QStringLiteral("最大可选数不能大于题目答案数"), 0x10,
-                                 QStringLiteral("有错误")};
+const Message choicesOverAnswers{QStringLiteral("最大可选数不能大于题目答案数"),
+                                 shell::style::error, QStringLiteral("有错误")};
 const Message recordsPresent{
     QStringLiteral(
         "    为防止意外删除有用数据，在数据库中有记录的情况下不能进行此项设置，如要继续进行"
         "，请在系统主界面中先清空已有记录。如要对原有设置进行修改，请改动后按修改设置按"
         "钮确认修改。"),
-    0x40, QStringLiteral("提示")};
+    shell::style::information, QStringLiteral("提示")};
 const Message confirmed{
-    QStringLiteral("    设置信息已录入，请关闭本系统重新启动后开始问卷数据录入。"), 0,
-    QStringLiteral("提示")};
-const Message modified{QStringLiteral("完成修改，请关闭本系统重新启动后继续问卷数据录入。"), 0,
-                       QStringLiteral("提示")};
+    QStringLiteral("    设置信息已录入，请关闭本系统重新启动后开始问卷数据录入。"),
+    shell::style::plain, QStringLiteral("提示")};
+const Message modified{QStringLiteral("完成修改，请关闭本系统重新启动后继续问卷数据录入。"),
+                       shell::style::plain, QStringLiteral("提示")};
 const Message noSettingsRow{
-    QStringLiteral("    数据文件中还没有设置行，请先用“确定设置”存入首次设置。"), 0x40,
-    QStringLiteral("提示")};
+    QStringLiteral("    数据文件中还没有设置行，请先用“确定设置”存入首次设置。"),
+    shell::style::information, QStringLiteral("提示")};
 const Message storeFailed{
-    QStringLiteral("    设置未能存入数据文件，请检查数据文件是否可以写入后重试。"), 0x10,
-    QStringLiteral("错误")};
+    QStringLiteral("    设置未能存入数据文件，请检查数据文件是否可以写入后重试。"),
+    shell::style::error, QStringLiteral("错误")};
 } // namespace messages
 
 namespace {

@@ -3,7 +3,7 @@
 // box text becomes an answer letter, a choice mask or a number pattern, which box texts the
 // stores accept, and the 61 values the row is built from. No widgets, no files.
 
-#include "shell/Globals.h"
+#include "store/OneBasedArray.h"
 #include "store/Questionnaire.h"
 
 #include <QString>
@@ -15,11 +15,11 @@
 namespace tabulon::setup {
 
 using store::questionCount;
-inline constexpr int highestCount = 15; // answers per question, choices per question
+inline constexpr int highestCount = store::answerLimit; // answers, choices per question
 inline constexpr int highestDigits = 6; // digits of a questionnaire number, when stored
 inline constexpr int lowestDigits = 2;
 
-using PerQuestion = shell::OneBasedArray<QString, questionCount>;
+using PerQuestion = store::OneBasedArray<QString, questionCount>;
 
 // A message box: text, style and title.
 struct Message {
@@ -36,7 +36,9 @@ struct BoxTexts {
     PerQuestion maxChoices;   // kq
 };
 
-// What goes into the settings row: idPattern, answerLetters, choiceMasks.
+// What goes into the settings row: idPattern, answerLetters, choiceMasks. The box handlers of the
+// settings window keep them as the operator types and the stores empty them; they outlive each
+// opening of the window, so the top layer keeps them for the run and hands them to the window.
 struct SettingValues {
     QString idPattern;
     PerQuestion answerLetters;

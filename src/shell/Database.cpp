@@ -34,14 +34,14 @@ void reportUnusableFile(const QString& name) {
         messageBox(QStringLiteral("    数据文件“%1”不存在，也无法创建（%2）。请检查数据文件"
                                   "和所在文件夹后重新启动本程序。")
                        .arg(path, reason),
-                   0x10, QStringLiteral("错误"));
+                   style::error, QStringLiteral("错误"));
         return;
     }
     messageBox(
         QStringLiteral("    数据文件“%1”无法读取（%2），程序不会改动它。请换用完好的数据文件后"
                        "重新启动本程序。")
             .arg(path, reasonText(why)),
-        0x10, QStringLiteral("错误"));
+        style::error, QStringLiteral("错误"));
 }
 
 } // namespace tabulon::shell

@@ -13,7 +13,7 @@ bool runHandler(const std::function<void()>& handler) {
         messageBox(
             QStringLiteral("    运行错误：数据库“%1”的字段“%2”中的值不是文本，本次操作已停止。")
                 .arg(e.database, e.field),
-            0x10, QStringLiteral("错误"));
+            style::error, QStringLiteral("错误"));
         return false;
     }
 }

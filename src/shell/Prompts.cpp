@@ -14,17 +14,17 @@ public:
         QMessageBox box;
         box.setWindowTitle(title);
         box.setText(text);
-        switch (style & 0xF0) {
-        case 0x10:
+        switch (style & style::iconMask) {
+        case style::error:
             box.setIcon(QMessageBox::Critical);
             break;
-        case 0x20:
+        case style::question:
             box.setIcon(QMessageBox::Question);
             break;
-        case 0x30:
+        case style::warning:
             box.setIcon(QMessageBox::Warning);
             break;
-        case 0x40:
+        case style::information:
             box.setIcon(QMessageBox::Information);
             break;
         default:
@@ -32,7 +32,7 @@ public:
         }
         QPushButton* ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
         QPushButton* cancel = nullptr;
-        if ((style & 0x0F) == 1)
+        if ((style & style::buttonsMask) == style::withCancel)
             cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
         box.setDefaultButton(ok);
         box.setEscapeButton(cancel ? cancel : ok);

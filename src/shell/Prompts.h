@@ -1,9 +1,10 @@
 #pragma once
 // Message boxes and the beep, behind one seam that tests replace and count.
 //
-// Styles: 0 OK without icon, 0x10 error icon, 0x40 information icon, 0x20 question icon;
-// +1 adds Cancel to OK (0x21, 0x41). messageBox returns the index of the button pressed,
+// Styles are those of shell/MessageStyle.h. messageBox returns the index of the button pressed,
 // 0 for the first (OK); closing the box counts as the last button.
+
+#include "shell/MessageStyle.h"
 
 #include <QString>
 

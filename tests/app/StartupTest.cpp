@@ -8,7 +8,6 @@
 #include "app/MenuHandlers.h"
 #include "app/ProgramEntry.h"
 #include "entry/DataEntryWindow.h"
-#include "shell/Globals.h"
 #include "store/Questionnaire.h"
 #include "store/RecordStore.h"
 
@@ -31,24 +30,27 @@ using namespace tabulon;
 class StartupTest : public QObject {
     Q_OBJECT
 
+private:
+    std::unique_ptr<entry::DataEntryWindow> startWindow() {
+        return app::createStartWindow(run_->state, run_->settingValues);
+    }
+
 private slots:
     void init() { run_ = std::make_unique<test::TestRun<>>(); }
     void cleanup() { run_.reset(); }
 
-    void globalsAfterStartUp() {
-        auto window = app::createStartWindow();
-        const shell::Globals& g = shell::globals();
-        QCOMPARE(g.soundPromptSetting, 1111);
+    void runStateAfterStartUp() {
+        auto window = startWindow();
+        const shell::RunState& state = run_->state;
+        const setup::SettingValues& values = run_->settingValues;
+        QCOMPARE(state.soundPromptSetting, 1111);
         QCOMPARE(window->answerBoxState().beepOnceFlag, 0);
-        QCOMPARE(g.summaryRecordCount, 0);
-        QVERIFY(g.idPattern.isEmpty());
+        QVERIFY(values.idPattern.isEmpty());
         for (int q = 1; q <= 60; ++q) {
-            QCOMPARE((*g.orderModeFlags)[q], 0);
-            QVERIFY((*g.answerLetters)[q].isEmpty());
-            QVERIFY((*g.choiceMasks)[q].isEmpty());
+            QCOMPARE(state.orderModeFlags[q], 0);
+            QVERIFY(values.answerLetters[q].isEmpty());
+            QVERIFY(values.choiceMasks[q].isEmpty());
         }
-        for (int k = 1; k <= store::answerLimit; ++k)
-            QCOMPARE((*g.answerTotals)[k], 0);
         QVERIFY(run_->prompts.shown.empty());
     }
 
@@ -67,7 +69,7 @@ private slots:
         QVERIFY(store::appendRecord({"0002", "2"}));
         store::closeAllDatabases();
 
-        auto window = app::createStartWindow();
+        auto window = startWindow();
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QCOMPARE(QApplication::focusWidget(), window->numberBox());
@@ -79,7 +81,7 @@ private slots:
     }
 
     void soundSwitchHelpAboutAndExit() {
-        auto window = app::createStartWindow();
+        auto window = startWindow();
         window->show();
         auto trigger = [&](const char* caption) {
             QAction* a = window->menuAction(QString::fromUtf8(caption));
@@ -87,13 +89,13 @@ private slots:
             a->trigger();
         };
         trigger("关闭");
-        QCOMPARE(shell::globals().soundPromptSetting, 0);
+        QCOMPARE(run_->state.soundPromptSetting, 0);
         trigger("关闭");
-        QCOMPARE(shell::globals().soundPromptSetting, 0);
+        QCOMPARE(run_->state.soundPromptSetting, 0);
         trigger("开启");
-        QCOMPARE(shell::globals().soundPromptSetting, 1111);
+        QCOMPARE(run_->state.soundPromptSetting, 1111);
         trigger("开启");
-        QCOMPARE(shell::globals().soundPromptSetting, 1111);
+        QCOMPARE(run_->state.soundPromptSetting, 1111);
 
         trigger("操作说明");
         trigger("关于...");
@@ -127,7 +129,7 @@ private slots:
     void menuOpensItsWindowAsModalDialog() {
         QFETCH(QString, entry);
         QFETCH(QString, caption);
-        auto window = app::createStartWindow();
+        auto window = startWindow();
         window->show();
         QString seen;
         QTimer::singleShot(0, [&] {
@@ -148,7 +150,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(garbage.repeated(200));
         }
-        auto window = app::createStartWindow();
+        auto window = startWindow();
         QCOMPARE(run_->prompts.shown.size(), size_t(1));
         QCOMPARE(run_->prompts.shown[0].style, 0x10);
         QVERIFY(run_->prompts.shown[0].text.contains(QStringLiteral("pmrx003.edb")));
@@ -175,7 +177,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(run_->folder.file("pmrx003.edb")));
 
         QVERIFY(first->isLocked());
-        auto window = app::createStartWindow();
+        auto window = startWindow();
         QCOMPARE(window->recordGrid()->model()->rowCount(), 0);
         QVERIFY(QFileInfo::exists(run_->folder.file("pmrx003.edb")));
 
@@ -233,7 +235,7 @@ private slots:
         if (!danglingLink)
             disk.emplace(test::DiskFault::ReadOnlyFolder);
 
-        auto window = app::createStartWindow();
+        auto window = startWindow();
         disk.reset();
         QCOMPARE(run_->prompts.shown.size(), size_t(1));
         const test::ShownBox& box = run_->prompts.shown[0];

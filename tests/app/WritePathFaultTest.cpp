@@ -119,11 +119,11 @@ private slots:
         std::unique_ptr<report::SummaryWindow> summary;
         if (path == QStringLiteral("加入") || path == QStringLiteral("撤销") ||
             path == QStringLiteral("清空")) {
-            window = app::createStartWindow();
+            window = app::createStartWindow(run_->state, run_->settingValues);
             window->numberBox()->setText(QStringLiteral("0009"));
             window->answerBox(3)->setText(QStringLiteral("4"));
         } else if (path == QStringLiteral("计算")) {
-            summary = std::make_unique<report::SummaryWindow>();
+            summary = std::make_unique<report::SummaryWindow>(run_->state);
         }
         store::closeAllDatabases();
         store::releaseConnections();
@@ -152,9 +152,9 @@ private slots:
         else if (path == QStringLiteral("清空"))
             window->button(QStringLiteral("清空"))->click(); // the question answered with OK
         else if (path == QStringLiteral("确定设置"))
-            setup::confirmAnswerLimits(validBoxes());
+            setup::confirmAnswerLimits(run_->settingValues, validBoxes());
         else if (path == QStringLiteral("修改设置"))
-            setup::modifyAnswerLimits(validBoxes());
+            setup::modifyAnswerLimits(run_->settingValues, validBoxes());
         else
             summary->runSummaryCalculation();
 

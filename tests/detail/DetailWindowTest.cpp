@@ -8,7 +8,6 @@
 #include "detail/EntryDetailWindow.h"
 #include "entry/DataEntryWindow.h"
 #include "shell/FileDialogs.h"
-#include "shell/Globals.h"
 #include "store/Questionnaire.h"
 #include "store/RecordStore.h"
 #include "store/RecordTableModel.h"
@@ -107,8 +106,8 @@ private slots:
         const detail::DetailLayout l = detail::detailLayout(area.width(), area.height());
         QCOMPARE(w.windowTitle(), QStringLiteral("Tabulon2.4 -- 录入数据明细和修改"));
         QCOMPARE(w.size(), QSize(area.width() - 2, area.height() - 27));
-        QCOMPARE(shell::globals().detailWindowWidth, area.width() - 2);
-        QCOMPARE(shell::globals().detailWindowHeight, area.height() - 27);
+        QCOMPARE(w.detailWindowWidth(), area.width() - 2);
+        QCOMPARE(w.detailWindowHeight(), area.height() - 27);
         QCOMPARE(w.grid()->objectName(), QStringLiteral("表格2"));
         QCOMPARE(w.grid()->geometry(), QRect(-2, -1, l.gridWidth, l.gridHeight));
         QCOMPARE(w.provider()->objectName(), QStringLiteral("数据库提供者2"));
@@ -284,7 +283,8 @@ private slots:
 
     void detailButtonOpensTheWindowAndReturnFocusesTheNumberBox() {
         fill(fourRecords());
-        std::unique_ptr<entry::DataEntryWindow> start = app::createStartWindow();
+        std::unique_ptr<entry::DataEntryWindow> start =
+            app::createStartWindow(run_->state, run_->settingValues);
         start->show();
         QVERIFY(QTest::qWaitForWindowActive(start.get()));
         start->button(QStringLiteral("加入"))->setFocus();

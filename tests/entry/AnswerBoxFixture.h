@@ -9,7 +9,7 @@
 #include "entry/EntryWarnings.h"
 #include "shell/Database.h"
 #include "shell/DrawingBoard.h"
-#include "shell/Globals.h"
+#include "shell/RunState.h"
 #include "shell/Ui.h"
 #include "store/RecordStore.h"
 
@@ -46,7 +46,7 @@ inline QWidget* widgetNamed(entry::DataEntryWindow& window, const QString& name)
 
 // Empty white boxes, no warning, the hint shown, 画板1 blank, the focus on 编号, the boxes' state
 // as at the start of a run.
-inline void resetWindow(entry::DataEntryWindow& window, int sound) {
+inline void resetWindow(entry::DataEntryWindow& window, shell::RunState& run, int sound) {
     window.numberBox()->setFocus(Qt::OtherFocusReason);
     for (int q = 1; q <= 60; ++q) {
         window.answerBox(q)->setText(QString());
@@ -60,7 +60,7 @@ inline void resetWindow(entry::DataEntryWindow& window, int sound) {
     entry::AnswerBoxState& state = window.answerBoxState();
     state.beepOnceFlag = 0;
     state.highestAnswerText.clear();
-    shell::globals().soundPromptSetting = sound;
+    run.soundPromptSetting = sound;
 }
 
 // One key or action: "@F5" gives F5 the focus as a mouse click does; "Down", "Up", "Left",

@@ -11,7 +11,6 @@
 #include "entry/AnswerCheck.h"
 #include "entry/DataEntryWindow.h"
 #include "shell/DrawingBoard.h"
-#include "shell/Globals.h"
 #include "shell/Ui.h"
 #include "store/RecordStore.h"
 #include "store/Text.h"
@@ -87,7 +86,7 @@ class AnswerBoxRandomTest : public QObject {
 private slots:
     void initTestCase() {
         run_ = std::make_unique<test::TestRun<>>();
-        window_ = std::make_unique<entry::DataEntryWindow>();
+        window_ = std::make_unique<entry::DataEntryWindow>(run_->state);
         window_->warningTimer()->stop();
         window_->show();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -132,7 +131,7 @@ private:
                 (*row)[q] = randomSetting(rng);
         }
         test::writeSettings(row);
-        test::resetWindow(*window_, rng.bounded(4) ? shell::soundOn : 0);
+        test::resetWindow(*window_, run_->state, rng.bounded(4) ? shell::soundOn : 0);
         run_->prompts.reset();
         lastShown_.clear();
         std::array<Allowed, 61> allowed{};

@@ -9,7 +9,6 @@
 
 #include "entry/DataEntryWindow.h"
 #include "shell/DrawingBoard.h"
-#include "shell/Globals.h"
 #include "shell/Ui.h"
 #include "store/RecordStore.h"
 
@@ -45,7 +44,7 @@ class AnswerBoxTest : public QObject {
 private slots:
     void initTestCase() {
         run_ = std::make_unique<test::TestRun<>>();
-        window_ = std::make_unique<entry::DataEntryWindow>();
+        window_ = std::make_unique<entry::DataEntryWindow>(run_->state);
         window_->warningTimer()->stop(); // the tests read the warnings right after the keys
         window_->show();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -184,7 +183,7 @@ private slots:
         QFETCH(bool, sound);
         QFETCH(QString, keys);
         test::writeSettings(test::describedSettings(settings));
-        test::resetWindow(*window_, sound ? shell::soundOn : 0);
+        test::resetWindow(*window_, run_->state, sound ? shell::soundOn : 0);
         run_->prompts.reset();
 
         pressAll(*window_, keys);
@@ -282,7 +281,7 @@ private slots:
         pressAll(*window_, "@F5 1");
         // With the sound off the flag is not set.
         QCOMPARE(window_->answerBoxState().beepOnceFlag, 0);
-        shell::globals().soundPromptSetting = shell::soundOn;
+        run_->state.soundPromptSetting = shell::soundOn;
         pressAll(*window_, "2");
         QCOMPARE(window_->answerBoxState().beepOnceFlag, 5555);
         pressAll(*window_, "@F9");
@@ -353,7 +352,7 @@ private slots:
 private:
     void prepare(const char* settings, int sound = shell::soundOn) {
         test::writeSettings(test::describedSettings(QString::fromUtf8(settings)));
-        test::resetWindow(*window_, sound);
+        test::resetWindow(*window_, run_->state, sound);
         run_->prompts.reset();
     }
     void setQuestionSetting(int q, const QString& setting) {

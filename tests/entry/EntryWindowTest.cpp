@@ -11,7 +11,6 @@
 #include "entry/EntryWarnings.h"
 #include "shell/Database.h"
 #include "shell/DrawingBoard.h"
-#include "shell/Globals.h"
 #include "shell/Ui.h"
 #include "store/RecordStore.h"
 
@@ -684,7 +683,7 @@ private slots:
 
 private:
     void openWindow() {
-        window_ = app::createStartWindow();
+        window_ = app::createStartWindow(run_->state, run_->settingValues);
         window_->show();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     }

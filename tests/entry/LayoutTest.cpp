@@ -6,7 +6,6 @@
 #include "entry/DataEntryWindow.h"
 #include "entry/EntryWarnings.h"
 #include "shell/DrawingBoard.h"
-#include "shell/Globals.h"
 #include "shell/Ui.h"
 
 #include <QAbstractButton>
@@ -22,7 +21,7 @@ class LayoutTest : public QObject {
 private slots:
     void initTestCase() {
         run_ = std::make_unique<test::TestRun<>>();
-        window_ = std::make_unique<entry::DataEntryWindow>();
+        window_ = std::make_unique<entry::DataEntryWindow>(run_->state);
     }
     void cleanupTestCase() {
         window_.reset();

@@ -5,7 +5,6 @@
 #include "WindowTestMain.h"
 
 #include "mode/StatModeWindow.h"
-#include "shell/Globals.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,7 +17,7 @@ class StatModeWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    static int flag(int q) { return (*shell::globals().orderModeFlags)[q]; }
+    int flag(int q) const { return run_->state.orderModeFlags[q]; }
     static QList<int> ticked(const mode::StatModeWindow& w) {
         QList<int> out;
         for (int q = 1; q <= 60; ++q)
@@ -32,7 +31,7 @@ private slots:
     void cleanup() { run_.reset(); }
 
     void layout() {
-        mode::StatModeWindow w;
+        mode::StatModeWindow w(run_->state);
         QCOMPARE(w.windowTitle(), QStringLiteral("Tabulon2.4 -- 设定统计方式"));
         QCOMPARE(w.geometry(), QRect(50, 50, 483, 372));
         const struct {
@@ -70,7 +69,7 @@ private slots:
 
     void savedTicksReachTheFlags() {
         {
-            mode::StatModeWindow w;
+            mode::StatModeWindow w(run_->state);
             QVERIFY(ticked(w).isEmpty()); // first opening after start-up
             w.box(5)->setChecked(true);
             w.box(60)->setChecked(true);
@@ -91,7 +90,7 @@ private slots:
 
         // Cleared and closed without saving: the next opening shows the saved ticks again.
         {
-            mode::StatModeWindow w;
+            mode::StatModeWindow w(run_->state);
             QCOMPARE(ticked(w), (QList<int>{5, 60}));
             QTest::mouseClick(w.clearButton(), Qt::LeftButton);
             QVERIFY(ticked(w).isEmpty());
@@ -101,7 +100,7 @@ private slots:
         }
         QCOMPARE(flag(5), 1111);
         {
-            mode::StatModeWindow w;
+            mode::StatModeWindow w(run_->state);
             QCOMPARE(ticked(w), (QList<int>{5, 60}));
             QTest::mouseClick(w.clearButton(), Qt::LeftButton);
             QTest::mouseClick(w.saveButton(), Qt::LeftButton);
@@ -118,7 +117,7 @@ private slots:
             if (w)
                 QTest::mouseClick(w->exitButton(), Qt::LeftButton);
         });
-        mode::openStatModeWindow();
+        mode::openStatModeWindow(run_->state);
         QVERIFY(seen);
     }
 

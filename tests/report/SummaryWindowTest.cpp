@@ -10,7 +10,6 @@
 #include <QAccessible>
 
 #include "report/SummaryWindow.h"
-#include "shell/Globals.h"
 #include "shell/Ui.h"
 #include "store/Questionnaire.h"
 #include "store/RecordStore.h"
@@ -82,7 +81,7 @@ private slots:
     void cleanup() { run_.reset(); }
 
     void layout() {
-        report::SummaryWindow w;
+        report::SummaryWindow w(run_->state);
         QCOMPARE(w.windowTitle(), QStringLiteral("Tabulon2.4 -- 汇总计算"));
         QCOMPARE(w.geometry(), QRect(50, 50, 800, 560));
         const struct {
@@ -123,8 +122,10 @@ private slots:
 
     void creationCountsQuestionnaires() {
         writeData(40);
-        report::SummaryWindow w;
-        QCOMPARE(shell::globals().summaryRecordCount, 40);
+        report::SummaryWindow w(run_->state);
+        QCOMPARE(w.summaryRecordCount(), 40);
+        for (int k = 1; k <= store::answerLimit; ++k)
+            QCOMPARE(w.answerTotals()[k], 0); // nothing calculated yet
         QVERIFY(!store::isOpen("pmrx003"));
         QVERIFY(w.countBoard()->text().isEmpty());
         QVERIFY(run_->prompts.shown.empty());
@@ -133,7 +134,7 @@ private slots:
     void calculationClose() {
         // 3 questionnaires and 4 result rows: row 3, column 1 becomes current.
         writeData(3);
-        report::SummaryWindow w;
+        report::SummaryWindow w(run_->state);
         w.show();
         click(w, "计算");
         QCOMPARE(run_->prompts.shown.size(), size_t(1));
@@ -157,7 +158,7 @@ private slots:
 
         // 25 questionnaires but only 6 result rows: no row 25 to move to.
         writeData(25, {"1", "2"});
-        (*shell::globals().orderModeFlags)[2] = 1111;
+        run_->state.orderModeFlags[2] = 1111;
         w.progressBoard()->clearHistory();
         click(w, "计算");
         // Every line reaches the board: the head first, pass two's groups of question 2 after
@@ -181,7 +182,7 @@ private slots:
         QCOMPARE(w.resultProvider()->cellText(6, 3), QStringLiteral("25"));
         const QModelIndex current = w.resultGrid()->currentIndex();
         QVERIFY(!current.isValid() || current.row() < 6);
-        QCOMPARE((*shell::globals().answerTotals)[1], 0); // question 60's totals: none here
+        QCOMPARE(w.answerTotals()[1], 0); // question 60's totals: none here
     }
 
     void answerTotalsHoldQuestion60AfterACalculation() {
@@ -198,9 +199,9 @@ private slots:
         store::appendRecord(second);
         store::closeAllDatabases();
 
-        report::SummaryWindow w;
+        report::SummaryWindow w(run_->state);
         click(w, "计算");
-        const auto& totals = *shell::globals().answerTotals;
+        const auto& totals = w.answerTotals();
         for (int k = 1; k <= store::answerLimit; ++k)
             QCOMPARE(totals[k], k == 1 ? 2 : k == 10 || k == 15 ? 1 : 0);
 
@@ -213,7 +214,7 @@ private slots:
 
     void shares() {
         writeData(40);
-        report::SummaryWindow w;
+        report::SummaryWindow w(run_->state);
         click(w, "计算");
         QCOMPARE(w.resultProvider()->cellText(1, 2), QStringLiteral("40"));
         selectCell(w, 1, 2);
@@ -238,15 +239,15 @@ private slots:
 
     void shareWithoutQuestionnaires() {
         writeData(0);
-        report::SummaryWindow w;
-        QCOMPARE(shell::globals().summaryRecordCount, 0);
+        report::SummaryWindow w(run_->state);
+        QCOMPARE(w.summaryRecordCount(), 0);
         click(w, "占比1");
         QCOMPARE(w.shareBoard()->text(), QStringLiteral("0"));
         QCOMPARE(w.countBoard()->text(), QStringLiteral("0"));
     }
 
     void progressBoardOwnEvent() {
-        report::SummaryWindow w;
+        report::SummaryWindow w(run_->state);
         w.show();
         w.progressBoard()->writeLine(QStringLiteral("运算一..."));
         w.progressBoard()->clearHistory();
@@ -260,8 +261,8 @@ private slots:
     // the same result as on one.
     void sameBoardAndResultOnSeveralThreads() {
         writeData(700, {"1", "2", "U3"});
-        (*shell::globals().orderModeFlags)[1] = 1111;
-        report::SummaryWindow w;
+        run_->state.orderModeFlags[1] = 1111;
+        report::SummaryWindow w(run_->state);
         w.show();
         QStringList history[2];
         QStringList cells[2];
@@ -282,7 +283,7 @@ private slots:
 
     void nothingElseRunsDuringACalculation() {
         writeData(5);
-        report::SummaryWindow w;
+        report::SummaryWindow w(run_->state);
         w.show();
         QStringList boardDuring;
         bool visibleDuring = false;
@@ -320,7 +321,7 @@ private slots:
         foreign.close();
         const QByteArray data = test::fileBytes(run_->folder.file("pmrx003.edb"));
 
-        report::SummaryWindow w;
+        report::SummaryWindow w(run_->state);
         click(w, "计算");
         QCOMPARE(run_->prompts.shown.size(), size_t(1));
         QCOMPARE(run_->prompts.shown[0].text,
@@ -356,7 +357,7 @@ private slots:
             ~ScanThreads() { store::testing::setScanThreads(0); }
         } threads;
         writeData(4);
-        report::SummaryWindow w;
+        report::SummaryWindow w(run_->state);
         w.show();
         click(w, "计算");
         QCOMPARE(w.resultProvider()->rowCount(), 4);
@@ -405,7 +406,7 @@ private slots:
             if (w)
                 QTest::mouseClick(w->button(QStringLiteral("打印1")), Qt::LeftButton);
         });
-        report::openSummaryWindow();
+        report::openSummaryWindow(run_->state);
         QVERIFY(seen);
     }
 

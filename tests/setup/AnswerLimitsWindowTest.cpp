@@ -5,7 +5,6 @@
 #include "app/ProgramEntry.h"
 #include "entry/DataEntryWindow.h"
 #include "setup/SettingsActions.h"
-#include "shell/Globals.h"
 #include "store/RecordStore.h"
 #include "store/RecordTableModel.h"
 
@@ -89,7 +88,7 @@ class AnswerLimitsWindowTest : public QObject {
     std::unique_ptr<AnswerLimitsWindow> window_;
 
     AnswerLimitsWindow& openWindow() {
-        window_ = std::make_unique<AnswerLimitsWindow>();
+        window_ = std::make_unique<AnswerLimitsWindow>(run_->settingValues);
         window_->show();
         [[maybe_unused]] bool exposed = QTest::qWaitForWindowExposed(window_.get());
         return *window_;
@@ -107,9 +106,9 @@ class AnswerLimitsWindowTest : public QObject {
         QVERIFY2(button, qPrintable(name));
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    shell::Globals& g() { return shell::globals(); }
-    QString letter(int q) { return (*g().answerLetters)[q]; }
-    QString mask(int q) { return (*g().choiceMasks)[q]; }
+    setup::SettingValues& g() { return run_->settingValues; }
+    QString letter(int q) { return g().answerLetters[q]; }
+    QString mask(int q) { return g().choiceMasks[q]; }
     bool globalsEmpty() {
         if (!g().idPattern.isEmpty())
             return false;
@@ -440,7 +439,7 @@ private slots:
         QCOMPARE(dataFileRecords().size(), std::size_t(4));
     }
 
-    // After a store the globals are empty while the boxes keep their texts; a further store
+    // After a store the values are empty while the boxes keep their texts; a further store
     // in the same opening writes what the boxes show, not empty fields.
     void repeatedStoresWriteWhatTheBoxesShow() {
         openWindow();
@@ -522,7 +521,8 @@ private slots:
     void startWindowGridShowsTheStoredRow() {
         writeDataFile({});
         // The top layer makes the start window follow a stored settings row.
-        const std::unique_ptr<entry::DataEntryWindow> startWindow = app::createStartWindow();
+        const std::unique_ptr<entry::DataEntryWindow> startWindow =
+            app::createStartWindow(run_->state, run_->settingValues);
         entry::DataEntryWindow& start = *startWindow;
         QTableView* grid = start.recordGrid();
         start.recordProvider()->setDatabaseName(dataFile);
@@ -561,7 +561,7 @@ private slots:
         QCOMPARE(letter(1), QStringLiteral("D"));
         QCOMPARE(mask(60), hashes(8));
 
-        // Every box is empty and passes; the row comes from the globals as they stand.
+        // Every box is empty and passes; the row comes from the values as they stand.
         click("按钮1");
         expectShown(run_->prompts, {messages::confirmed});
         QCOMPARE(dataFileRecords(),
@@ -583,11 +583,11 @@ private slots:
             w->findChild<QLineEdit*>("y2")->setText("6");
             w->findChild<QPushButton*>("按钮3")->click();
         });
-        setup::openAnswerLimitsWindow();
+        setup::openAnswerLimitsWindow(run_->settingValues);
         QVERIFY(focusInDigits);
         QVERIFY(modal);
         QVERIFY(seen.isNull());                   // destroyed when the dialog ended
-        QCOMPARE(letter(2), QStringLiteral("F")); // the globals outlive the window
+        QCOMPARE(letter(2), QStringLiteral("F")); // the setting values outlive the window
         QCOMPARE(store::currentDatabase(), dataFile);
         QCOMPARE(store::rowCountOf(dataFile), 0); // 返回 stores nothing
 
@@ -600,7 +600,7 @@ private slots:
             empty = w->findChild<QLineEdit*>("y2")->text().isEmpty();
             w->close(); // its frame ends it as well
         });
-        setup::openAnswerLimitsWindow();
+        setup::openAnswerLimitsWindow(run_->settingValues);
         QVERIFY(empty);
         QVERIFY(!QApplication::activeModalWidget());
     }
