@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
                 store::testing::setScanThreads(threads);
                 ranges[threads] = store::RecordScan(calc::dataFileName).rangeCount();
                 bench::measure(calcOnly[threads], [&] {
-                    calc::calculateSummary(flags, [](const QString&) {});
+                    calc::calculateSummary(store::dataFileName, flags, [](const QString&) {});
                     store::closeAllDatabases();
                 });
                 bench::measure(click[threads], [&] {

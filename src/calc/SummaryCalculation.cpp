@@ -126,7 +126,8 @@ std::vector<ResultRecord> resultRecords(const PositionCounter& counts,
     return records;
 }
 
-SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
+SummaryOutcome calculateSummary(const QString& dataFile,
+                                const std::array<int, questionCount>& flags,
                                 const ProgressSink& progress) {
     SummaryOutcome outcome;
     Run run(progress);
@@ -134,8 +135,8 @@ SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
     run.write(head.mid(0, 2));
 
     // A data file that cannot be opened leaves the result table untouched.
-    store::openOrCreate(dataFileName);
-    if (store::currentDatabase() != dataFileName) {
+    store::openOrCreate(dataFile);
+    if (store::currentDatabase() != dataFile) {
         outcome.dataUnreadable = true;
         return outcome;
     }
@@ -152,7 +153,7 @@ SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
         return outcome;
     }
 
-    store::selectDatabase(dataFileName);
+    store::selectDatabase(dataFile);
     outcome.questionnaireCount = records - 1;
     run.write(head.at(2));
 
@@ -163,7 +164,7 @@ SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
     PositionCounter counts;
     int shown = 0;
     if (records > 0) {
-        store::RecordScan scan(dataFileName);
+        store::RecordScan scan(dataFile);
         const std::array<int, questionCount> fieldOf = answerFieldPositions(scan.fieldNames());
         scan.readOnly({fieldOf.begin(), fieldOf.end()});
         const auto progress = [&](long long seen) {

@@ -49,13 +49,14 @@ struct SummaryOutcome {
     std::array<int, codeCount> lastTotals{}; // question 60's totals, as pass one leaves them
 };
 
-// The whole calculation up to and including "完成计算..." on the board; "pmrx003b" is closed
-// afterwards and "pmrx003" stays open. On a failure of the result table it stops writing
-// progress, rolls the table back and returns written = false. A data file that cannot be opened
-// stops it before the result table is opened; one that cannot be read through rolls the table
-// back; both return dataUnreadable as well. A value in the data file that is not a text rolls
-// the table back and throws store::FieldTypeError.
-SummaryOutcome calculateSummary(const std::array<int, questionCount>& flags,
+// The whole calculation of `dataFile` (the program's "pmrx003") up to and including "完成计算..."
+// on the board; "pmrx003b" is closed afterwards and `dataFile` stays open. On a failure of the
+// result table it stops writing progress, rolls the table back and returns written = false. A data
+// file that cannot be opened stops it before the result table is opened; one that cannot be read
+// through rolls the table back; both return dataUnreadable as well. A value in the data file that
+// is not a text rolls the table back and throws store::FieldTypeError.
+SummaryOutcome calculateSummary(const QString& dataFile,
+                                const std::array<int, questionCount>& flags,
                                 const ProgressSink& progress);
 
 } // namespace tabulon::calc

@@ -32,8 +32,8 @@ struct ClosesAll {
 // A data file that cannot be read to its end: no count is shown, the operator is told.
 void reportUnreadableDataFile() {
     shell::messageBox(
-        QStringLiteral("    交叉分析未能完成，数据文件无法读取，请检查数据文件后重试。"), 0x10,
-        QStringLiteral("错误"));
+        QStringLiteral("    交叉分析未能完成，数据文件无法读取，请检查数据文件后重试。"),
+        shell::style::error, QStringLiteral("错误"));
 }
 
 bool schemeFileExists() {
@@ -66,8 +66,8 @@ QString openDataFile() {
 
 void reportSchemeNotStored() {
     shell::messageBox(
-        QStringLiteral("    分析方案未能存入方案文件，请检查方案文件是否可以写入后重试。"), 0x10,
-        QStringLiteral("错误"));
+        QStringLiteral("    分析方案未能存入方案文件，请检查方案文件是否可以写入后重试。"),
+        shell::style::error, QStringLiteral("错误"));
 }
 
 } // namespace
@@ -159,8 +159,8 @@ void deleteScheme(int recordNumber) {
 }
 
 bool confirmAndClearSchemes() {
-    if (shell::messageBox(QStringLiteral("确认清除全部交叉分析预设方案？"), 0x41,
-                          QStringLiteral("提示")) != 0)
+    if (shell::messageBox(QStringLiteral("确认清除全部交叉分析预设方案？"),
+                          shell::style::informationOkCancel, QStringLiteral("提示")) != 0)
         return false;
     const bool cleared = useSchemeFile(true) && store::removeAllRecords();
     store::closeDatabase(schemeFileName);
@@ -200,7 +200,7 @@ bool writeResultText(const QString& path, const QString& boxText) {
     if (writeGbkFile(path, boxText))
         return true;
     shell::messageBox(QStringLiteral("    分析结果未能保存，请检查所选文件是否可以写入后重试。"),
-                      0x10, QStringLiteral("错误"));
+                      shell::style::error, QStringLiteral("错误"));
     return false;
 }
 

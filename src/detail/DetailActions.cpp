@@ -30,7 +30,7 @@ void announce(DataFileChange change) {
 
 void writeFailed(DetailGrid& grid) {
     grid.reload();
-    messageBox(writeFailedMessage, 0x10, error);
+    messageBox(writeFailedMessage, shell::style::error, error);
 }
 
 // After a change that went through: the grid shows it and the other windows hear of it.
@@ -83,7 +83,7 @@ template <typename Act> void editCurrentRow(DetailGrid& grid, const QString& ref
     case RowEdit::Nothing:
         break;
     case RowEdit::RefuseSettings:
-        messageBox(refusal, 0x41, hint);
+        messageBox(refusal, shell::style::informationOkCancel, hint);
         break;
     case RowEdit::Act:
         changed(grid, act(row), DataFileChange::RecordsEdited);
@@ -109,7 +109,8 @@ void deleteCurrentRecord(DetailGrid& grid) {
 
 void removeAllRecords(DetailGrid& grid) {
     shell::useDatabase(dataFileName);
-    if (messageBox(QStringLiteral("请确认清空全部数据"), 0x21, QStringLiteral("询问")) == 0)
+    if (messageBox(QStringLiteral("请确认清空全部数据"), shell::style::questionOkCancel,
+                   QStringLiteral("询问")) == 0)
         changed(grid, store::removeAllRecords(), DataFileChange::RecordsRemoved);
     store::closeDatabase(dataFileName);
 }
@@ -118,8 +119,8 @@ void readInDataFile(DetailGrid& grid) {
     shell::useDatabase(dataFileName);
     const int count = store::recordCount();
     // The data file is emptied only together with the reading in of the picked file.
-    if (count > 0 &&
-        messageBox(QStringLiteral("读入时会清除现有数据，请确认需要读入。"), 0x41, hint) != 0) {
+    if (count > 0 && messageBox(QStringLiteral("读入时会清除现有数据，请确认需要读入。"),
+                                shell::style::informationOkCancel, hint) != 0) {
         store::closeDatabase(dataFileName);
         return;
     }
@@ -131,12 +132,12 @@ void readInDataFile(DetailGrid& grid) {
             grid.setCurrentCell(store::recordCount(), 1);
             messageBox(QStringLiteral("    指定的数据已读入，如果读入的数据显示有误，请查对数据类型"
                                       "是否相符。"),
-                       0x40, QStringLiteral("导入成功"));
+                       shell::style::information, QStringLiteral("导入成功"));
             announce(DataFileChange::RecordsReadIn);
         } else {
             messageBox(QStringLiteral("    错误，数据无法读入，请查对数据类型是否相符，或欲读入的"
                                       "数据是否正在被使用。"),
-                       0x10, error);
+                       shell::style::error, error);
         }
     }
     store::closeDatabase(dataFileName);
@@ -154,29 +155,29 @@ void mergeDataFile(DetailGrid& grid) {
     if (count == 0) {
         messageBox(QStringLiteral("    系统库中没有任何数据的情况下不能使用并入功能，可使用读入功能"
                                   "先读入此数据，再进行其它数据的并入操作。"),
-                   0x40, error);
-    } else if (messageBox(QStringLiteral("指定数据将并入到已有记数据下方，确认要并入吗？"), 0x41,
-                          hint) == 0 &&
+                   shell::style::information, error);
+    } else if (messageBox(QStringLiteral("指定数据将并入到已有记数据下方，确认要并入吗？"),
+                          shell::style::informationOkCancel, hint) == 0 &&
                (picked = shell::fileDialogs().openFile(dataFileDialog()))) {
         // One of the program's own files, the data file itself by any path or link included,
         // is refused as a file that cannot be read.
         const int records = store::isProgramFile(*picked) ? -1 : store::recordCountOfFile(*picked);
         if (records < 0) {
-            messageBox(failed, 0x40, error);
+            messageBox(failed, shell::style::information, error);
         } else if (records <= 1) {
-            messageBox(QStringLiteral("    欲被并入的库中没有数据，无法进行此项操作。"), 0x40,
-                       error);
+            messageBox(QStringLiteral("    欲被并入的库中没有数据，无法进行此项操作。"),
+                       shell::style::information, error);
         } else if (!scratchEmptied ||
                    !store::replaceRecordsFrom(scratchFileName, *picked, 2) || // its settings row
                    !store::appendRecordsFrom(dataFileName, store::filePathOf(scratchFileName))) {
-            messageBox(failed, 0x40, error);
+            messageBox(failed, shell::style::information, error);
         } else {
             grid.reload();
             shell::useDatabase(dataFileName);
             grid.setCurrentCell(store::recordCount(), 1);
             messageBox(QStringLiteral("    指定的数据已并入，如果并入的数据显示有误，请查对数据类型"
                                       "是否相符。"),
-                       0x40, QStringLiteral("并入成功"));
+                       shell::style::information, QStringLiteral("并入成功"));
             announce(DataFileChange::RecordsMerged);
         }
     }
@@ -187,11 +188,11 @@ void mergeDataFile(DetailGrid& grid) {
 void saveDataFileAs() {
     if (const std::optional<QString> picked = shell::fileDialogs().saveFile(saveTargetDialog())) {
         if (store::saveCopy(dataFileName, *picked))
-            messageBox(QStringLiteral("问卷录入数据已另存到指定文件"), 0x40,
+            messageBox(QStringLiteral("问卷录入数据已另存到指定文件"), shell::style::information,
                        QStringLiteral("导出成功"));
         else
-            messageBox(QStringLiteral("另存时出现错误，或已被取消，或文件正在被使用。"), 0x10,
-                       QStringLiteral("导入出错"));
+            messageBox(QStringLiteral("另存时出现错误，或已被取消，或文件正在被使用。"),
+                       shell::style::error, QStringLiteral("导入出错"));
     }
     store::closeAllDatabases();
 }

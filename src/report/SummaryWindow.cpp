@@ -127,8 +127,8 @@ void SummaryWindow::runSummaryCalculation() {
 
     // Each line is drawn at once: the event loop gets no turn until the calculation is over.
     shell::DrawingBoard* board = progressBoard_;
-    const calc::SummaryOutcome outcome =
-        calc::calculateSummary(orderModeFlags(run_), [board](const QString& line) {
+    const calc::SummaryOutcome outcome = calc::calculateSummary(
+        store::dataFileName, orderModeFlags(run_), [board](const QString& line) {
             board->writeLine(line);
             board->repaint();
         });

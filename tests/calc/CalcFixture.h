@@ -74,7 +74,8 @@ protected:
 
     calc::SummaryOutcome run(const Flags& flags = {}) {
         lines.clear();
-        return calc::calculateSummary(flags, [this](const QString& l) { lines << l; });
+        return calc::calculateSummary(store::dataFileName, flags,
+                                      [this](const QString& l) { lines << l; });
     }
 
     std::vector<QStringList> resultTable() const {

@@ -142,7 +142,7 @@ TEST_F(Progress, PassOneIsWrittenInOrderOnTheCallingThreadWhateverTheThreads) {
         QStringList written;
         bool elsewhere = false;
         QThread* const caller = QThread::currentThread();
-        ASSERT_TRUE(calc::calculateSummary({}, [&](const QString& line) {
+        ASSERT_TRUE(calc::calculateSummary(store::dataFileName, {}, [&](const QString& line) {
                         elsewhere = elsewhere || QThread::currentThread() != caller;
                         written << line;
                     }).written);
