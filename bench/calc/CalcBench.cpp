@@ -13,7 +13,6 @@
 #include "CountingPrompts.h"
 #include "Measure.h"
 #include "calc/SummaryCalculation.h"
-#include "report/SummaryWindow.h"
 #include "shell/Prompts.h"
 #include "shell/RunState.h"
 #include "shell/Ui.h"
@@ -21,6 +20,7 @@
 #include "store/RecordStore.h"
 #include "store/RecordStoreTesting.h"
 #include "store/RecordTableModel.h"
+#include "summary/SummaryWindow.h"
 
 #include <QApplication>
 #include <QFile>
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         std::map<int, int> ranges;
         long long bytes = 0;
         int resultRows = 0;
-        report::SummaryWindow window(run);
+        summary::SummaryWindow window(run);
         window.show();
         QApplication::processEvents();
         for (int round = 0; round < 3; ++round) {

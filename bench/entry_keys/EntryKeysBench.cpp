@@ -18,7 +18,7 @@
 #include "CountingPrompts.h"
 #include "app/ProgramEntry.h"
 #include "entry/DataEntryWindow.h"
-#include "setup/SettingsRow.h"
+#include "setup/SettingsRules.h"
 #include "shell/DrawingBoard.h"
 #include "shell/Prompts.h"
 #include "shell/RunState.h"

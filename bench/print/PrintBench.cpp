@@ -15,12 +15,12 @@
 #include "BenchData.h"
 #include "Measure.h"
 #include "Rss.h"
-#include "report/PrintActions.h"
-#include "report/PrintGrid.h"
 #include "shell/Printing.h"
 #include "shell/Ui.h"
 #include "store/Questionnaire.h"
 #include "store/RecordStore.h"
+#include "summary/PrintActions.h"
+#include "summary/PrintGrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -66,15 +66,15 @@ void buildResultTable(int orderQuestions) {
     store::closeAllDatabases();
 }
 
-report::PrintGrid printout() {
+summary::PrintGrid printout() {
     const QString& name = store::printTableName;
-    return report::PrintGrid(store::readRowsOf(name, 1, store::rowCountOf(name)));
+    return summary::PrintGrid(store::readRowsOf(name, 1, store::rowCountOf(name)));
 }
 
 // Every page printed to a PDF file at `path`; gives the pages.
 int printToPdf(const QString& path) {
-    report::PrintGrid grid = printout();
-    std::unique_ptr<QPrinter> printer = shell::makePrinter(report::printTitle);
+    summary::PrintGrid grid = printout();
+    std::unique_ptr<QPrinter> printer = shell::makePrinter(summary::printTitle);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(path);
     shell::printOn(grid, *printer);
@@ -85,7 +85,7 @@ int printToPdf(const QString& path) {
 double previewFirstPage(const QString& shot = {}) {
     QElapsedTimer timer;
     timer.start();
-    report::PrintGrid grid = printout();
+    summary::PrintGrid grid = printout();
     double shown = 0;
     QTimer::singleShot(0, [&] {
         QWidget* dialog = QApplication::activeModalWidget();
@@ -97,7 +97,7 @@ double previewFirstPage(const QString& shot = {}) {
             image.save(shot);
         dialog->close();
     });
-    shell::printSink().preview(grid, report::printTitle);
+    shell::printSink().preview(grid, summary::printTitle);
     return shown;
 }
 
@@ -110,7 +110,7 @@ int measureOne(int orderQuestions, const QString& folder) {
     buildResultTable(orderQuestions);
     const QString resultPath = store::filePathOf(store::resultTableName);
     bench::Timing bare, pdf, preview;
-    const int countRows = report::rebuildPrintTable(0).countRows;
+    const int countRows = summary::rebuildPrintTable(0).countRows;
     store::closeAllDatabases();
     int pages = 0;
     bench::measure(bare, [&] { bench::bareScan(resultPath); });
@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < 3; ++round) {
         bench::measure(bare, [&] { bytes = bench::bareScan(resultPath); });
         bench::measure(rebuild, [&] {
-            countRows = report::rebuildPrintTable(0).countRows;
+            countRows = summary::rebuildPrintTable(0).countRows;
             store::closeAllDatabases();
         });
         // The time until the first page shows, not until the dialog is closed again.

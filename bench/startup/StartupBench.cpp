@@ -6,7 +6,7 @@
 #include "Rss.h"
 #include "app/ProgramEntry.h"
 #include "entry/DataEntryWindow.h"
-#include "setup/SettingsRow.h"
+#include "setup/SettingsRules.h"
 #include "shell/RunState.h"
 #include "shell/Ui.h"
 #include "store/RecordStore.h"

@@ -11,23 +11,23 @@
 
 namespace tabulon::bench {
 
-void writeSettingsRow(const QString& questionSpec) {
+void writeSettingsRow(const QString& questionSetting) {
     store::openDatabase(QStringLiteral("pmrx003")); // creates the file with its fields
     store::selectDatabase(QStringLiteral("pmrx003"));
     QStringList settings{QStringLiteral("设##")};
     for (int q = 1; q <= 60; ++q)
-        settings << questionSpec;
+        settings << questionSetting;
     store::appendRecord(settings);
     store::closeAllDatabases();
 }
 
-double buildDataFile(const QString& folder, int records, const QString& questionSpec,
+double buildDataFile(const QString& folder, int records, const QString& questionSetting,
                      const std::function<std::string(int record)>& numberFor,
                      const std::function<std::string(int record, int question)>& answerFor) {
     QElapsedTimer timer;
     timer.start();
     store::setWorkingFolder(folder);
-    writeSettingsRow(questionSpec);
+    writeSettingsRow(questionSetting);
     store::releaseConnections();
 
     sqlite3* db = nullptr;

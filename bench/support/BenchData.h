@@ -11,15 +11,15 @@ class QRandomGenerator;
 
 namespace tabulon::bench {
 
-// The settings row of pmrx003 in the current working folder: "设##", then `questionSpec` for
+// The settings row of pmrx003 in the current working folder: "设##", then `questionSetting` for
 // each of the 60 questions. The file is created when missing; all databases are closed after.
-void writeSettingsRow(const QString& questionSpec);
+void writeSettingsRow(const QString& questionSetting);
 
 // Builds pmrx003.edb in `folder` (which becomes the working folder): the settings row, then
 // `records` questionnaires. numberFor(record) gives the 编号 of questionnaire 0, 1, …;
 // answerFor(record, question) the answer text (UTF-8) of question 1 … 60, called in that order.
 // Returns the seconds the build took.
-double buildDataFile(const QString& folder, int records, const QString& questionSpec,
+double buildDataFile(const QString& folder, int records, const QString& questionSetting,
                      const std::function<std::string(int record)>& numberFor,
                      const std::function<std::string(int record, int question)>& answerFor);
 

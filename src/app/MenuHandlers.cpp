@@ -3,12 +3,12 @@
 #include "app/ProgramEntry.h"
 #include "cross/CrossAnalysisWindow.h"
 #include "entry/DataEntryWindow.h"
-#include "mode/StatModeWindow.h"
-#include "report/SummaryWindow.h"
 #include "setup/AnswerLimitsWindow.h"
 #include "shell/Controls.h"
 #include "shell/Prompts.h"
 #include "shell/RunState.h"
+#include "statmode/StatModeWindow.h"
+#include "summary/SummaryWindow.h"
 
 #include <QAction>
 
@@ -47,12 +47,12 @@ void connectMenu(entry::DataEntryWindow& window, shell::RunState& run,
         shell::routeSignal(window.menuAction(QString::fromUtf8(caption)), &QAction::triggered,
                            &window, std::move(handler));
     };
-    bind("汇总计算", [&run] { report::openSummaryWindow(run); });
+    bind("汇总计算", [&run] { summary::openSummaryWindow(run); });
     bind("交叉分析", cross::openCrossAnalysisWindow);
     bind("退出", [&window] { exitProgram(window); });
     bind("设各题答案数和最多可选数",
          [&settingValues] { setup::openAnswerLimitsWindow(settingValues); });
-    bind("设统计方式", [&run] { mode::openStatModeWindow(run); });
+    bind("设统计方式", [&run] { statmode::openStatModeWindow(run); });
     bind("开启", [&run] { setSoundOn(run); });
     bind("关闭", [&run] { setSoundOff(run); });
     bind("操作说明", showHelpBox);

@@ -3,7 +3,7 @@
 #include "app/MenuHandlers.h"
 #include "detail/EntryDetailWindow.h"
 #include "entry/DataEntryWindow.h"
-#include "setup/SettingsRow.h"
+#include "setup/SettingsRules.h"
 #include "shell/Controls.h"
 #include "shell/DataFileEvents.h"
 #include "shell/Database.h"

@@ -5,7 +5,7 @@
 // order of its fields; nothing here knows a widget. The state the boxes share lives with the
 // window and is handed in.
 
-#include "entry/AnswerCheck.h"
+#include "entry/AnswerBoxRules.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // the maximum-choice box kq, and the buttons 确定设置, 修改设置, 取消 and 返回. It routes every
 // event to setup/SettingsActions.h, with the setting values it is handed, which outlive it.
 
-#include "setup/SettingsRow.h"
+#include "setup/SettingsRules.h"
 
 #include "shell/Controls.h"
 

@@ -3,7 +3,7 @@
 // and the message boxes. The window hands over its values and box texts; nothing here knows a
 // widget.
 
-#include "setup/SettingsRow.h"
+#include "setup/SettingsRules.h"
 
 namespace tabulon::setup {
 

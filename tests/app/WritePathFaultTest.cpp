@@ -8,10 +8,10 @@
 
 #include "app/ProgramEntry.h"
 #include "entry/DataEntryWindow.h"
-#include "report/SummaryWindow.h"
 #include "setup/SettingsActions.h"
 #include "store/Questionnaire.h"
 #include "store/RecordStore.h"
+#include "summary/SummaryWindow.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -116,14 +116,14 @@ private slots:
         }
 
         std::unique_ptr<entry::DataEntryWindow> window;
-        std::unique_ptr<report::SummaryWindow> summary;
+        std::unique_ptr<summary::SummaryWindow> summary;
         if (path == QStringLiteral("加入") || path == QStringLiteral("撤销") ||
             path == QStringLiteral("清空")) {
             window = app::createStartWindow(run_->state, run_->settingValues);
             window->numberBox()->setText(QStringLiteral("0009"));
             window->answerBox(3)->setText(QStringLiteral("4"));
         } else if (path == QStringLiteral("计算")) {
-            summary = std::make_unique<report::SummaryWindow>(run_->state);
+            summary = std::make_unique<summary::SummaryWindow>(run_->state);
         }
         store::closeAllDatabases();
         store::releaseConnections();

@@ -8,7 +8,7 @@
 #include "TestRun.h"
 #include "WindowTestMain.h"
 
-#include "entry/AnswerCheck.h"
+#include "entry/AnswerBoxRules.h"
 #include "entry/DataEntryWindow.h"
 #include "shell/DrawingBoard.h"
 #include "shell/Ui.h"

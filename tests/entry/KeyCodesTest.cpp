@@ -2,7 +2,7 @@
 // accepts them.
 
 #include "entry/KeyCodes.h"
-#include "entry/AnswerCheck.h"
+#include "entry/AnswerBoxRules.h"
 
 #include <QKeyEvent>
 

@@ -6,7 +6,7 @@
 #include "ScriptedPrompts.h"
 #include "TestFolder.h"
 
-#include "setup/SettingsRow.h"
+#include "setup/SettingsRules.h"
 #include "shell/RunState.h"
 
 namespace tabulon::test {

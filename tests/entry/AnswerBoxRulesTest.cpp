@@ -1,7 +1,7 @@
 // The answer boxes' decisions without a window: accepted keys, navigation, the content check's
 // rules.
 
-#include "entry/AnswerCheck.h"
+#include "entry/AnswerBoxRules.h"
 #include "store/Questionnaire.h"
 
 #include <gtest/gtest.h>

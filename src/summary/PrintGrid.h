@@ -12,7 +12,7 @@
 
 #include <vector>
 
-namespace tabulon::report {
+namespace tabulon::summary {
 
 // The rows one page shows: rows first … first + count - 1 of the table, under a copy of the
 // heading row (row 0) when `heading` is set.
@@ -50,4 +50,4 @@ private:
     std::vector<PageRows> pages_;
 };
 
-} // namespace tabulon::report
+} // namespace tabulon::summary

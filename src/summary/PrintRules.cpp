@@ -1,9 +1,9 @@
-#include "report/PrintTable.h"
+#include "summary/PrintRules.h"
 
 #include "store/Questionnaire.h"
 #include "store/Text.h"
 
-namespace tabulon::report {
+namespace tabulon::summary {
 
 namespace {
 
@@ -68,4 +68,4 @@ PrintTableContents printTableFor(const std::vector<store::Record>& resultRecords
     return table;
 }
 
-} // namespace tabulon::report
+} // namespace tabulon::summary

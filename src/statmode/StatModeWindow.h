@@ -13,7 +13,7 @@
 class QCheckBox;
 class QPushButton;
 
-namespace tabulon::mode {
+namespace tabulon::statmode {
 
 using store::questionCount;
 
@@ -45,4 +45,4 @@ private:
 // closed.
 void openStatModeWindow(shell::RunState& run);
 
-} // namespace tabulon::mode
+} // namespace tabulon::statmode

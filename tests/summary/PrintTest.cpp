@@ -9,13 +9,13 @@
 #include "TestRun.h"
 #include "WindowTestMain.h"
 
-#include "report/SummaryWindow.h"
 #include "shell/DrawingBoard.h"
 #include "shell/Printing.h"
 #include "store/RecordStore.h"
 #include "store/RecordStoreTesting.h"
 #include "store/RecordTableModel.h"
 #include "store/Text.h"
+#include "summary/SummaryWindow.h"
 
 #include <QFile>
 #include <QPainter>
@@ -226,7 +226,7 @@ class PrintTest : public QObject {
     Q_OBJECT
 
 private:
-    void clickPrint(report::SummaryWindow& w) {
+    void clickPrint(summary::SummaryWindow& w) {
         QPushButton* b = w.button(QStringLiteral("打印"));
         QVERIFY(b);
         QTest::mouseClick(b, Qt::LeftButton);
@@ -266,7 +266,7 @@ private slots:
         writeData(questionnaires);
         writeResult(result);
         const QByteArray resultBytes = test::fileBytes(file("pmrx003b.edb"));
-        report::SummaryWindow w(run_->state);
+        summary::SummaryWindow w(run_->state);
         clickPrint(w);
 
         QCOMPARE(fileRows("pmrx003dy"), expected);
@@ -303,7 +303,7 @@ private slots:
         writeData(4);
         writeResult({row("9", {"1"})});
         {
-            report::SummaryWindow w(run_->state);
+            summary::SummaryWindow w(run_->state);
             clickPrint(w);
         }
         writeResult(result);
@@ -312,7 +312,7 @@ private slots:
         run_->prompts.reset();
         sink_->calls.clear();
 
-        report::SummaryWindow w(run_->state);
+        summary::SummaryWindow w(run_->state);
         for (int a : answers)
             run_->prompts.answerNext(a);
         clickPrint(w);
@@ -347,7 +347,7 @@ private slots:
     void paintedPages() {
         writeData(4);
         writeResult(withSeparator);
-        report::SummaryWindow w(run_->state);
+        summary::SummaryWindow w(run_->state);
         run_->prompts.answerNext(0);
         run_->prompts.answerNext(1);
         clickPrint(w);
@@ -386,7 +386,7 @@ private slots:
         writeResult(counts);
         const Rows table = printTable(counts, shares);
         QCOMPARE(table.size(), size_t(125));
-        report::SummaryWindow w(run_->state);
+        summary::SummaryWindow w(run_->state);
         clickPrint(w);
         QCOMPARE(sink_->kinds(), (QStringList{"preview", "print"}));
         QCOMPARE(sink_->calls[1].cells, sink_->calls[0].cells);
@@ -428,7 +428,7 @@ private slots:
         for (int q = 1; q <= 60; ++q)
             counts.push_back(row(QString::number(q), {"3", "1", "2"}));
         writeResult(counts);
-        report::SummaryWindow w(run_->state);
+        summary::SummaryWindow w(run_->state);
         clickPrint(w); // the preview to the recording sink: the pages as painted
         const std::vector<PaintedPage> painted = sink_->calls.at(0).pages;
         {
@@ -463,7 +463,7 @@ private slots:
             store::appendRecord(test::questionnaireRow(QStringLiteral("1"), {{1, answer}}));
         store::closeAllDatabases();
 
-        const auto sharesOf = [&](report::SummaryWindow& w) {
+        const auto sharesOf = [&](summary::SummaryWindow& w) {
             QStringList shown;
             for (int column : {2, 3}) {
                 w.resultGrid()->setCurrentIndex(w.resultProvider()->index(0, column - 1));
@@ -478,7 +478,7 @@ private slots:
         };
         const QStringList afterCalculation{"75", "25", "4", "75", "25"};
         {
-            report::SummaryWindow w(run_->state);
+            summary::SummaryWindow w(run_->state);
             QTest::mouseClick(w.button(QStringLiteral("计算")), Qt::LeftButton);
             QCOMPARE(sharesOf(w), afterCalculation);
         }
@@ -489,7 +489,7 @@ private slots:
         QVERIFY(store::deleteRecord());
         store::closeAllDatabases();
 
-        report::SummaryWindow w(run_->state);
+        summary::SummaryWindow w(run_->state);
         QCOMPARE(w.summaryRecordCount(), 3);
         QCOMPARE(w.resultProvider()->cellText(1, 2), QStringLiteral("3"));
         QCOMPARE(sharesOf(w), afterCalculation); // not 100 and 33.33
@@ -521,7 +521,7 @@ private slots:
         QVERIFY(store::setHeaderNumber(kept));
         store::closeAllDatabases();
 
-        report::SummaryWindow w(run_->state);
+        summary::SummaryWindow w(run_->state);
         w.resultGrid()->setCurrentIndex(w.resultProvider()->index(0, 1));
         QTest::mouseClick(w.button(QStringLiteral("占比1")), Qt::LeftButton);
         QCOMPARE(w.countBoard()->text(), divisor);
@@ -541,7 +541,7 @@ private slots:
         writeData(4);
         writeResult(withSeparator);
         {
-            report::SummaryWindow w(run_->state);
+            summary::SummaryWindow w(run_->state);
             clickPrint(w);
         }
         // A result table whose copy outgrows the space left to the print table.
@@ -566,7 +566,7 @@ private slots:
         run_->prompts.reset();
         sink_->calls.clear();
 
-        report::SummaryWindow w(run_->state);
+        summary::SummaryWindow w(run_->state);
         clickPrint(w);
         const auto& shown = run_->prompts.shown;
         QCOMPARE(shown.size(), size_t(2));
@@ -592,7 +592,7 @@ private slots:
         writeData(4);
         writeResult(withSeparator);
         {
-            report::SummaryWindow w(run_->state);
+            summary::SummaryWindow w(run_->state);
             clickPrint(w);
         }
         store::releaseConnections();
@@ -605,7 +605,7 @@ private slots:
         run_->prompts.reset();
         sink_->calls.clear();
 
-        report::SummaryWindow w(run_->state);
+        summary::SummaryWindow w(run_->state);
         clickPrint(w);
         // Asked to start, then nothing more: no message, nothing printed, no file changed.
         QCOMPARE(run_->prompts.shown.size(), size_t(1));
@@ -621,7 +621,7 @@ private slots:
         writeData(4);
         writeResult(withSeparator);
         {
-            report::SummaryWindow w(run_->state);
+            summary::SummaryWindow w(run_->state);
             clickPrint(w);
         }
         store::releaseConnections();
@@ -633,7 +633,7 @@ private slots:
         run_->prompts.reset();
         sink_->calls.clear();
 
-        report::SummaryWindow w(run_->state);
+        summary::SummaryWindow w(run_->state);
         clickPrint(w);
         // Asked to start, then the run-time error; the print table as it was, nothing printed.
         const auto& shown = run_->prompts.shown;

@@ -1,4 +1,4 @@
-#include "setup/SettingsRow.h"
+#include "setup/SettingsRules.h"
 
 #include "shell/MessageStyle.h"
 #include "store/Text.h"

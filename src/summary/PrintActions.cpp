@@ -1,12 +1,12 @@
-#include "report/PrintActions.h"
+#include "summary/PrintActions.h"
 
-#include "report/PrintGrid.h"
 #include "shell/Printing.h"
 #include "shell/Prompts.h"
 #include "store/Questionnaire.h"
 #include "store/RecordStore.h"
+#include "summary/PrintGrid.h"
 
-namespace tabulon::report {
+namespace tabulon::summary {
 
 namespace {
 
@@ -101,4 +101,4 @@ void printSummaryReport(int summaryRecordCount, const std::function<void()>& reb
     store::closeDatabase(printTable);
 }
 
-} // namespace tabulon::report
+} // namespace tabulon::summary

@@ -1,7 +1,6 @@
-#include "report/SummaryWindow.h"
+#include "summary/SummaryWindow.h"
 
 #include "calc/SummaryCalculation.h"
-#include "report/PrintActions.h"
 #include "shell/Controls.h"
 #include "shell/Database.h"
 #include "shell/DrawingBoard.h"
@@ -12,6 +11,7 @@
 #include "store/RecordStore.h"
 #include "store/RecordTableModel.h"
 #include "store/Text.h"
+#include "summary/PrintActions.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-namespace tabulon::report {
+namespace tabulon::summary {
 
 using shell::FontSpec;
 
@@ -171,8 +171,8 @@ void SummaryWindow::showCellShare() {
 }
 
 void SummaryWindow::printSummaryReport() {
-    report::printSummaryReport(summaryRecordCount_,
-                               [this] { printProvider_->setDatabaseName(store::printTableName); });
+    summary::printSummaryReport(summaryRecordCount_,
+                                [this] { printProvider_->setDatabaseName(store::printTableName); });
 }
 
 void SummaryWindow::closeSummaryWindow() {
@@ -202,4 +202,4 @@ void openSummaryWindow(const shell::RunState& run) {
     shell::runModal(window);
 }
 
-} // namespace tabulon::report
+} // namespace tabulon::summary

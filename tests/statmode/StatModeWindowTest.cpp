@@ -4,7 +4,7 @@
 #include "TestRun.h"
 #include "WindowTestMain.h"
 
-#include "mode/StatModeWindow.h"
+#include "statmode/StatModeWindow.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,7 +18,7 @@ class StatModeWindowTest : public QObject {
 
 private:
     int flag(int q) const { return run_->state.orderModeFlags[q]; }
-    static QList<int> ticked(const mode::StatModeWindow& w) {
+    static QList<int> ticked(const statmode::StatModeWindow& w) {
         QList<int> out;
         for (int q = 1; q <= 60; ++q)
             if (w.box(q)->isChecked())
@@ -31,7 +31,7 @@ private slots:
     void cleanup() { run_.reset(); }
 
     void layout() {
-        mode::StatModeWindow w(run_->state);
+        statmode::StatModeWindow w(run_->state);
         QCOMPARE(w.windowTitle(), QStringLiteral("Tabulon2.4 -- 设定统计方式"));
         QCOMPARE(w.geometry(), QRect(50, 50, 483, 372));
         const struct {
@@ -69,7 +69,7 @@ private slots:
 
     void savedTicksReachTheFlags() {
         {
-            mode::StatModeWindow w(run_->state);
+            statmode::StatModeWindow w(run_->state);
             QVERIFY(ticked(w).isEmpty()); // first opening after start-up
             w.box(5)->setChecked(true);
             w.box(60)->setChecked(true);
@@ -90,7 +90,7 @@ private slots:
 
         // Cleared and closed without saving: the next opening shows the saved ticks again.
         {
-            mode::StatModeWindow w(run_->state);
+            statmode::StatModeWindow w(run_->state);
             QCOMPARE(ticked(w), (QList<int>{5, 60}));
             QTest::mouseClick(w.clearButton(), Qt::LeftButton);
             QVERIFY(ticked(w).isEmpty());
@@ -100,7 +100,7 @@ private slots:
         }
         QCOMPARE(flag(5), 1111);
         {
-            mode::StatModeWindow w(run_->state);
+            statmode::StatModeWindow w(run_->state);
             QCOMPARE(ticked(w), (QList<int>{5, 60}));
             QTest::mouseClick(w.clearButton(), Qt::LeftButton);
             QTest::mouseClick(w.saveButton(), Qt::LeftButton);
@@ -112,12 +112,12 @@ private slots:
     void opensAsModalDialog() {
         bool seen = false;
         QTimer::singleShot(0, [&seen] {
-            auto* w = qobject_cast<mode::StatModeWindow*>(QApplication::activeModalWidget());
+            auto* w = qobject_cast<statmode::StatModeWindow*>(QApplication::activeModalWidget());
             seen = w && w->isModal() && !w->parentWidget();
             if (w)
                 QTest::mouseClick(w->exitButton(), Qt::LeftButton);
         });
-        mode::openStatModeWindow(run_->state);
+        statmode::openStatModeWindow(run_->state);
         QVERIFY(seen);
     }
 

@@ -9,13 +9,13 @@
 
 #include <QAccessible>
 
-#include "report/SummaryWindow.h"
 #include "shell/Ui.h"
 #include "store/Questionnaire.h"
 #include "store/RecordStore.h"
 #include "store/RecordStoreTesting.h"
 #include "store/RecordTableModel.h"
 #include "store/Text.h"
+#include "summary/SummaryWindow.h"
 
 #include <QFile>
 #include <QLabel>
@@ -66,13 +66,13 @@ class SummaryWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    static void click(report::SummaryWindow& w, const char* name) {
+    static void click(summary::SummaryWindow& w, const char* name) {
         QPushButton* b = w.button(QString::fromUtf8(name));
         QVERIFY2(b, name);
         QTest::mouseClick(b, Qt::LeftButton);
     }
     // Makes the grid cell holding `text` in column `column` (1-based) current.
-    static void selectCell(report::SummaryWindow& w, int row, int column) {
+    static void selectCell(summary::SummaryWindow& w, int row, int column) {
         w.resultGrid()->setCurrentIndex(w.resultProvider()->index(row - 1, column - 1));
     }
 
@@ -81,7 +81,7 @@ private slots:
     void cleanup() { run_.reset(); }
 
     void layout() {
-        report::SummaryWindow w(run_->state);
+        summary::SummaryWindow w(run_->state);
         QCOMPARE(w.windowTitle(), QStringLiteral("Tabulon2.4 -- 汇总计算"));
         QCOMPARE(w.geometry(), QRect(50, 50, 800, 560));
         const struct {
@@ -122,7 +122,7 @@ private slots:
 
     void creationCountsQuestionnaires() {
         writeData(40);
-        report::SummaryWindow w(run_->state);
+        summary::SummaryWindow w(run_->state);
         QCOMPARE(w.summaryRecordCount(), 40);
         for (int k = 1; k <= store::answerLimit; ++k)
             QCOMPARE(w.answerTotals()[k], 0); // nothing calculated yet
@@ -134,7 +134,7 @@ private slots:
     void calculationClose() {
         // 3 questionnaires and 4 result rows: row 3, column 1 becomes current.
         writeData(3);
-        report::SummaryWindow w(run_->state);
+        summary::SummaryWindow w(run_->state);
         w.show();
         click(w, "计算");
         QCOMPARE(run_->prompts.shown.size(), size_t(1));
@@ -199,7 +199,7 @@ private slots:
         store::appendRecord(second);
         store::closeAllDatabases();
 
-        report::SummaryWindow w(run_->state);
+        summary::SummaryWindow w(run_->state);
         click(w, "计算");
         const auto& totals = w.answerTotals();
         for (int k = 1; k <= store::answerLimit; ++k)
@@ -214,7 +214,7 @@ private slots:
 
     void shares() {
         writeData(40);
-        report::SummaryWindow w(run_->state);
+        summary::SummaryWindow w(run_->state);
         click(w, "计算");
         QCOMPARE(w.resultProvider()->cellText(1, 2), QStringLiteral("40"));
         selectCell(w, 1, 2);
@@ -239,7 +239,7 @@ private slots:
 
     void shareWithoutQuestionnaires() {
         writeData(0);
-        report::SummaryWindow w(run_->state);
+        summary::SummaryWindow w(run_->state);
         QCOMPARE(w.summaryRecordCount(), 0);
         click(w, "占比1");
         QCOMPARE(w.shareBoard()->text(), QStringLiteral("0"));
@@ -247,7 +247,7 @@ private slots:
     }
 
     void progressBoardOwnEvent() {
-        report::SummaryWindow w(run_->state);
+        summary::SummaryWindow w(run_->state);
         w.show();
         w.progressBoard()->writeLine(QStringLiteral("运算一..."));
         w.progressBoard()->clearHistory();
@@ -262,7 +262,7 @@ private slots:
     void sameBoardAndResultOnSeveralThreads() {
         writeData(700, {"1", "2", "U3"});
         run_->state.orderModeFlags[1] = 1111;
-        report::SummaryWindow w(run_->state);
+        summary::SummaryWindow w(run_->state);
         w.show();
         QStringList history[2];
         QStringList cells[2];
@@ -283,7 +283,7 @@ private slots:
 
     void nothingElseRunsDuringACalculation() {
         writeData(5);
-        report::SummaryWindow w(run_->state);
+        summary::SummaryWindow w(run_->state);
         w.show();
         QStringList boardDuring;
         bool visibleDuring = false;
@@ -321,7 +321,7 @@ private slots:
         foreign.close();
         const QByteArray data = test::fileBytes(run_->folder.file("pmrx003.edb"));
 
-        report::SummaryWindow w(run_->state);
+        summary::SummaryWindow w(run_->state);
         click(w, "计算");
         QCOMPARE(run_->prompts.shown.size(), size_t(1));
         QCOMPARE(run_->prompts.shown[0].text,
@@ -357,7 +357,7 @@ private slots:
             ~ScanThreads() { store::testing::setScanThreads(0); }
         } threads;
         writeData(4);
-        report::SummaryWindow w(run_->state);
+        summary::SummaryWindow w(run_->state);
         w.show();
         click(w, "计算");
         QCOMPARE(w.resultProvider()->rowCount(), 4);
@@ -401,12 +401,12 @@ private slots:
     void opensAsModalDialog() {
         bool seen = false;
         QTimer::singleShot(0, [&seen] {
-            auto* w = qobject_cast<report::SummaryWindow*>(QApplication::activeModalWidget());
+            auto* w = qobject_cast<summary::SummaryWindow*>(QApplication::activeModalWidget());
             seen = w && w->isModal() && !w->parentWidget();
             if (w)
                 QTest::mouseClick(w->button(QStringLiteral("打印1")), Qt::LeftButton);
         });
-        report::openSummaryWindow(run_->state);
+        summary::openSummaryWindow(run_->state);
         QVERIFY(seen);
     }
 

@@ -2,13 +2,13 @@
 // What 打印 of the summary window does, on the result table, the print table, the message
 // boxes and the print seam. No widgets: the window hands over what shows the print table.
 
-#include "report/PrintTable.h"
+#include "summary/PrintRules.h"
 
 #include <QString>
 
 #include <functional>
 
-namespace tabulon::report {
+namespace tabulon::summary {
 
 // The caption the printout goes under (print job, preview window).
 inline const QString printTitle = QStringLiteral("统计汇总结果报表");
@@ -39,4 +39,4 @@ Rebuild rebuildPrintTable(int summaryRecordCount);
 // print table that cannot be written is reported and nothing is printed.
 void printSummaryReport(int summaryRecordCount, const std::function<void()>& rebuilt);
 
-} // namespace tabulon::report
+} // namespace tabulon::summary

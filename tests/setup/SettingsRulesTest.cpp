@@ -1,6 +1,6 @@
 // The settings-row coding and the checks before a store, without windows or files.
 
-#include "setup/SettingsRow.h"
+#include "setup/SettingsRules.h"
 
 #include <gtest/gtest.h>
 

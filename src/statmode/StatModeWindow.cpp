@@ -1,4 +1,4 @@
-#include "mode/StatModeWindow.h"
+#include "statmode/StatModeWindow.h"
 
 #include "shell/Controls.h"
 #include "shell/Prompts.h"
@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace tabulon::mode {
+namespace tabulon::statmode {
 
 namespace {
 
@@ -92,4 +92,4 @@ void openStatModeWindow(shell::RunState& run) {
     shell::runModal(window);
 }
 
-} // namespace tabulon::mode
+} // namespace tabulon::statmode

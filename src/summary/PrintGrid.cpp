@@ -1,4 +1,4 @@
-#include "report/PrintGrid.h"
+#include "summary/PrintGrid.h"
 
 #include "shell/Ui.h"
 
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tabulon::report {
+namespace tabulon::summary {
 
 namespace {
 
@@ -94,4 +94,4 @@ void PrintGrid::paintPage(QPainter& painter, int page) {
     painter.drawLines(lines.data(), int(lines.size()));
 }
 
-} // namespace tabulon::report
+} // namespace tabulon::summary

@@ -1,4 +1,4 @@
-#include "entry/AnswerCheck.h"
+#include "entry/AnswerBoxRules.h"
 
 #include "store/Questionnaire.h"
 #include "store/Text.h"

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace tabulon::report {
+namespace tabulon::summary {
 
 // The print table's fields and its header row: "题号", "选1" … "选15".
 const QStringList& printTableFields();
@@ -40,4 +40,4 @@ int shareDivisor(int records, int kept, int summaryRecordCount);
 // The share row of one counts row: its label, then store::shareText of each of the 15 counts.
 QStringList shareRow(const QStringList& countsRow, int questionnaires);
 
-} // namespace tabulon::report
+} // namespace tabulon::summary

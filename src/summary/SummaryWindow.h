@@ -18,7 +18,7 @@ namespace tabulon::store {
 class RecordTableModel;
 }
 
-namespace tabulon::report {
+namespace tabulon::summary {
 
 class SummaryWindow : public shell::ProgramDialog {
     Q_OBJECT
@@ -77,4 +77,4 @@ private:
 // closed.
 void openSummaryWindow(const shell::RunState& run);
 
-} // namespace tabulon::report
+} // namespace tabulon::summary

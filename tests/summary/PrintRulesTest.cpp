@@ -1,9 +1,9 @@
 // The share text and its divisor, the print table built from result records and the pages of
 // the printout, without files.
 
-#include "report/PrintGrid.h"
-#include "report/PrintTable.h"
+#include "summary/PrintRules.h"
 #include "store/Text.h"
+#include "summary/PrintGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -58,14 +58,14 @@ TEST(ShareText, RoundsToTwoPlacesAndNeverFailsOnTheDivisor) {
 TEST(PrintTable, ShareRowsConvertEveryCountText) {
     // Texts convert as numbers do elsewhere: "." and the empty text count 0.
     const QStringList row{"3-5", "3", "1", ".", "", "2"};
-    EXPECT_EQ(report::shareRow(row, 4), (QStringList{"3-5", "75", "25", "0", "0", "50", "0", "0",
-                                                     "0", "0", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(summary::shareRow(row, 4), (QStringList{"3-5", "75", "25", "0", "0", "50", "0", "0",
+                                                      "0", "0", "0", "0", "0", "0", "0", "0"}));
 }
 
 TEST(PrintTable, OnlyTheFirstSeparatorLeavesTheCopy) {
     const std::vector<store::Record> records{result("1", {"1"}), result("其中", {"."}),
                                              result("1-1", {"1"}), result("其中", {"2"})};
-    const report::PrintTableContents t = report::printTableFor(records, 2);
+    const summary::PrintTableContents t = summary::printTableFor(records, 2);
     ASSERT_EQ(t.countRows, 3);
     ASSERT_EQ(t.records.size(), std::size_t(11));
     EXPECT_EQ(t.records[2][0], QStringLiteral("1"));
@@ -79,7 +79,7 @@ TEST(PrintTable, OnlyTheFirstSeparatorLeavesTheCopy) {
 
 TEST(PrintTable, RecordsOfOtherWidthsArePaddedOrCut) {
     store::Record wide(20, QStringLiteral("1"));
-    const report::PrintTableContents t = report::printTableFor({{"5"}, wide}, 1);
+    const summary::PrintTableContents t = summary::printTableFor({{"5"}, wide}, 1);
     ASSERT_EQ(t.countRows, 2);
     EXPECT_EQ(t.records[2],
               (QStringList{"5", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}));
@@ -99,12 +99,12 @@ TEST(PrintTable, SharesDivideByTheCountKeptWithTheRecords) {
         {1, -1, 5, -1}, // kept from an empty data file
     };
     for (const auto& c : cases)
-        EXPECT_EQ(report::shareDivisor(c.records, c.kept, c.summaryRecordCount), c.divisor)
+        EXPECT_EQ(summary::shareDivisor(c.records, c.kept, c.summaryRecordCount), c.divisor)
             << c.records << " records, " << c.kept << " kept, " << c.summaryRecordCount;
 }
 
 TEST(PrintGrid, PagesUnderTheHeadingRow) {
-    using Pages = std::vector<report::PageRows>;
+    using Pages = std::vector<summary::PageRows>;
     // Rows as text: 'H' a heading row, '.' any other.
     const auto headings = [](const char* rows) {
         std::vector<bool> h;
@@ -136,6 +136,6 @@ TEST(PrintGrid, PagesUnderTheHeadingRow) {
         {"H...", 2, {{0, 2, false}, {2, 1, true}, {3, 1, true}}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(report::pagesOf(headings(c.rows), c.perPage), c.pages)
+        EXPECT_EQ(summary::pagesOf(headings(c.rows), c.perPage), c.pages)
             << c.rows << " by " << c.perPage;
 }
