@@ -16,13 +16,6 @@ void show(const Message& message) {
     shell::messageBox(message.text, message.style, message.title);
 }
 
-// The values a store writes: the window's values, brought up to date with every box text the
-// box's own handler accepts. After a store the values are empty while the boxes keep their
-// texts; without this a second store in the same opening would write empty fields.
-SettingValues valuesToStore(const SettingValues& values, const BoxTexts& boxes) {
-    return withAcceptedBoxTexts(values, boxes);
-}
-
 } // namespace
 
 void clearSettingGlobals(SettingValues& values) {
@@ -66,7 +59,10 @@ void confirmAnswerLimits(SettingValues& values, const BoxTexts& boxes) {
         show(*failure);
         return;
     }
-    if (!store::appendRecord(settingsRow(valuesToStore(values, boxes)))) {
+    // The values brought up to date with every box text its handler accepts: after a store the
+    // values are empty while the boxes keep their texts, and a second store in the same opening
+    // would otherwise write empty fields.
+    if (!store::appendRecord(settingsRow(withAcceptedBoxTexts(values, boxes)))) {
         show(messages::storeFailed);
         return;
     }
@@ -93,7 +89,7 @@ void modifyAnswerLimits(SettingValues& values, const BoxTexts& boxes) {
     }
     store::goToFirstRecord();
     // All fields in one modification: the row is rewritten completely or not at all.
-    if (!store::modifyField(modifiedFields(valuesToStore(values, boxes), boxes))) {
+    if (!store::modifyField(modifiedFields(withAcceptedBoxTexts(values, boxes), boxes))) {
         show(messages::storeFailed);
         return;
     }
